@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The one entry script: ./do setup | build | run | test | bench | sanitize | fuzz [seconds]
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+JOBS=$(nproc)
+
+PACKAGES=(
+  cmake ninja-build g++ clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  time
+)
+
+setup() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" = 0 ] || sudo=sudo
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# configure DIR [cmake options...]
+configure() {
+  local dir=$1; shift
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+  fi
+}
+
+build() {
+  setup
+  configure build
+  cmake --build build -j "$JOBS"
+}
+
+run_tests() {
+  local dir=$1
+  ctest --test-dir "$dir" -j "$JOBS" --output-on-failure --timeout 600
+}
+
+case "${1:-}" in
+  setup) setup ;;
+  build) build ;;
+  run)
+    build
+    shift
+    if [ $# -eq 0 ]; then set -- build/Data/TreeO.txt; fi
+    exec build/treelevels-solve "$@"
+    ;;
+  test)
+    build
+    run_tests build
+    ;;
+  sanitize)
+    setup
+    configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTL_SANITIZE=ON
+    cmake --build build-sanitize -j "$JOBS"
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+    ;;
+  bench)
+    setup
+    configure build-bench -DCMAKE_BUILD_TYPE=Release -DTL_TESTS=OFF -DTL_BENCH=ON
+    cmake --build build-bench -j "$JOBS"
+    bench/run build-bench
+    ;;
+  fuzz)
+    setup
+    configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTL_TESTS=OFF -DTL_FUZZ=ON
+    cmake --build build-fuzz -j "$JOBS"
+    seconds=${2:-60}
+    for target in build-fuzz/fuzz/fuzz_*; do
+      name=$(basename "$target")
+      corpus=build-fuzz/corpus/$name
+      mkdir -p "$corpus"
+      seeds=fuzz/seeds/${name#fuzz_}
+      echo "== $name for ${seconds}s"
+      "$target" -max_total_time="$seconds" -print_final_stats=1 "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>&1 | grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|==|SUMMARY|Done)' || true
+      [ "${PIPESTATUS[0]}" = 0 ] || { echo "$name found a fault"; exit 1; }
+    done
+    ;;
+  *)
+    echo "usage: ./do setup | build | run [FILE...] | test | bench | sanitize | fuzz [seconds]" >&2
+    exit 2
+    ;;
+esac

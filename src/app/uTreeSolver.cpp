@@ -1,0 +1,159 @@
+#include "app/uTreeSolver.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "core/uData.h"
+#include "core/uMath.h"
+#include "core/uOutputFormat.h"
+#include "parser/uDParser.h"
+#include "shell/uDictionary.h"
+
+TNode* Root = nullptr;
+
+namespace {
+// While FreeTree walks down, a node's Value tells which link holds the way back up.
+constexpr std::int32_t WentLeft = -2;
+constexpr std::int32_t WentRight = -3;
+
+// "0 " .. "255 ": every value of a complete tree followed by its blank.
+const std::array<std::string, 256> ValueTexts = [] {
+  std::array<std::string, 256> texts;
+  for (int v = 0; v < 256; ++v) texts[std::size_t(v)] = std::to_string(v) + ' ';
+  return texts;
+}();
+
+bool AtEndToken(const TDParser& Parser) {
+  return Parser.InputType == tkEndOfInput || (Parser.InputType == tkNone && Parser.TokenText.empty());
+}
+
+void AddNode(TData& List, TNode* Node) { *static_cast<TNode**>(List.Add()) = Node; }
+
+// Follows Path from Root, creating the nodes that do not exist yet; counts them in Missing.
+TNode* WalkPath(std::string_view Path, std::uint32_t& Missing) {
+  TNode* node = Root;
+  for (const char c : Path) {
+    TNode*& child = (c | 0x20) == 'r' ? node->Right : node->Left;
+    if (!child) {
+      child = new TNode;
+      ++Missing;
+    }
+    node = child;
+  }
+  return node;
+}
+
+std::string ValueOutOfRangeText(std::int32_t Value) {
+  return "Value " + IntToText(Value, 0, ofRegional) + " out of range " + IntToText(0, 0, ofRegional) + ".." +
+         IntToText(255, 0, ofRegional);
+}
+
+// Reads the pairs of one tree up to its closing "()" or the end of the text.
+void ReadTreePairs(TDParser& Parser, std::uint32_t& Missing, bool& Duplicate, std::uint32_t& MaxPathLength) {
+  while (!AtEndToken(Parser)) {
+    if (Parser.InputType == tkLParen) Parser.NextToken();
+    else Parser.Report(mkExpectedFound, "(", Parser.TokenText);
+
+    std::int32_t value = 0;
+    if (Parser.InputType == tkInteger) {
+      if (std::uint32_t(Parser.TokenInteger) >= 256 && Parser.Messages)
+        Parser.Report(mkValueOutOfRange, ValueOutOfRangeText(Parser.TokenInteger));
+      value = Parser.TokenInteger & 0xFF;
+      Parser.NextToken();
+    } else if (Parser.InputType == tkRParen) {
+      Parser.NextToken();
+      return;
+    } else {
+      Parser.Report(mkExpectedFound, "Integer", Parser.TokenText);
+      Parser.NextToken();
+    }
+
+    if (Parser.InputType == tkComma) Parser.NextToken();
+    else Parser.Report(mkExpectedFound, ",", Parser.TokenText);
+
+    TNode* node = Root;
+    if (Parser.InputType == tkIdentifier) {
+      MaxPathLength = std::max(MaxPathLength, std::uint32_t(Parser.TokenText.size()));
+      node = WalkPath(Parser.TokenText, Missing);
+      Parser.NextToken();
+    }
+    if (node->Value == -1) {
+      node->Value = value;
+      --Missing;
+    } else {
+      Duplicate = true;
+    }
+
+    if (Parser.InputType == tkRParen) Parser.NextToken();
+    else Parser.Report(mkIdentifierExpected, Parser.TokenText);
+  }
+}
+}  // namespace
+
+void FreeTree(TNode*& Node) {
+  TNode* current = Node;
+  TNode* parent = nullptr;
+  Node = nullptr;
+  // Walks down by turning the links it follows around, so the way back needs no stack.
+  while (current) {
+    if (TNode* child = current->Left) {
+      current->Left = std::exchange(parent, current);
+      current->Value = WentLeft;
+      current = child;
+    } else if (TNode* child = current->Right) {
+      current->Right = std::exchange(parent, current);
+      current->Value = WentRight;
+      current = child;
+    } else {
+      delete current;
+      current = parent;
+      if (!current) break;
+      TNode*& wayUp = current->Value == WentLeft ? current->Left : current->Right;
+      parent = std::exchange(wayUp, nullptr);
+    }
+  }
+}
+
+std::string TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t MaxPathLength) {
+  if (MissingCount > 0) return Translate("not complete");
+  if (Duplicate) return Translate("duplicate node");
+  std::string answer;
+  TData first(false), second(false);
+  first.SetItemSize(sizeof(TNode*));
+  second.SetItemSize(sizeof(TNode*));
+  TData* current = &first;
+  TData* next = &second;
+  AddNode(*current, Root);
+  for (std::uint32_t level = 0; level <= MaxPathLength; ++level) {
+    for (void* item = current->GetFirst(); item; current->Next(item)) {
+      const TNode* node = *static_cast<TNode**>(item);
+      answer += ValueTexts[std::size_t(node->Value)];
+      if (node->Left) AddNode(*next, node->Left);
+      if (node->Right) AddNode(*next, node->Right);
+    }
+    std::swap(current, next);
+    next->SetCount(0);
+  }
+  FreeTree(Root);
+  return answer;
+}
+
+void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, TParserMessages* Messages) {
+  TDParser parser(Text);
+  parser.Messages = Messages;
+  parser.DecimalSep = ".";
+  parser.ThousandSep = std::string(1, '\0');
+  parser.NextToken();
+  while (!AtEndToken(parser)) {
+    FreeTree(Root);
+    std::uint32_t missing = 1;
+    Root = new TNode;
+    const std::uint64_t start = ReadTimer();
+    std::uint32_t maxPathLength = 0;
+    bool duplicate = false;
+    ReadTreePairs(parser, missing, duplicate, maxPathLength);
+    const std::string answer = TreeAnswer(missing, duplicate, maxPathLength);
+    OnTree(answer, ReadTimer() - start);
+  }
+}

@@ -1,0 +1,32 @@
+// Reads tree descriptions - (value,path) pairs, () ends a tree - and answers each tree with
+// its level order, "not complete" or "duplicate node".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct TNode {
+  std::int32_t Value = -1;  // -1: no value given yet; a given value is 0..255
+  TNode* Left = nullptr;
+  TNode* Right = nullptr;
+};
+
+// The tree being built; the solver owns it.
+extern TNode* Root;
+
+// Frees a subtree: the left subtree, then the right one, then the node; clears the reference.
+// Needs no stack however deep the tree is.
+void FreeTree(TNode*& Node);
+
+// The answer of the finished tree in Root; a level-order answer also frees the tree.
+std::string TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t MaxPathLength);
+
+// Receives each tree's answer and elapsed timer ticks, in input order, as soon as it is known.
+using TTreeAnswered = std::function<void(const std::string& Answer, std::uint64_t ElapsedTicks)>;
+
+class TParserMessages;
+
+// Messages, when given, collects the reports about malformed input; reading goes on either way.
+void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, TParserMessages* Messages = nullptr);

@@ -1,0 +1,51 @@
+// A growable array of fixed-size items in one block; optionally owns the objects it references.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Items are moved as bytes, so only trivially copyable items belong here.
+class TData {
+ public:
+  // Owned objects are freed through this function (a list of references created with the
+  // default item size); lists that call SetItemSize never free items.
+  using TFreeObject = void (*)(void* Object);
+
+  explicit TData(bool ZeroNewItems = true, TFreeObject FreeObject = nullptr);
+  ~TData();
+  TData(const TData&) = delete;
+  TData& operator=(const TData&) = delete;
+
+  void SetItemSize(std::uint32_t Size);
+  void Clear();
+  void SetCount(std::int32_t NewCount);
+  void Insert(std::int32_t Index);
+  void* Add();
+  void Delete(std::int32_t Index);
+  void* Get(std::int32_t Index) const;
+  void Replace(std::int32_t Index, const void* Source);
+  void* GetFirst();
+  void Next(void*& Item);
+  void* GetLast() const;
+
+  std::int32_t Count() const { return FCount; }
+  std::int32_t Capacity() const { return FCapacity; }
+  std::uint32_t ItemSize() const { return FItemSize; }
+  std::uint32_t SlotSize() const { return FSlotSize; }
+  bool OwnsObjects() const { return FOwnsObjects; }
+  std::int32_t IterIndex() const { return FIterIndex; }
+
+ private:
+  std::uint8_t* Slot(std::int32_t Index) const { return FData + std::size_t(Index) * FSlotSize; }
+
+  std::uint8_t* FData = nullptr;
+  bool FZeroNewItems;
+  bool FOwnsObjects = true;
+  std::uint32_t FItemSize = 4;
+  int FSlotShift = 2;
+  std::uint32_t FSlotSize = 4;
+  std::int32_t FCount = 0;
+  std::int32_t FCapacity = 0;
+  std::int32_t FIterIndex = 0;
+  TFreeObject FFreeObject;
+};

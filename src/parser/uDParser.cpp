@@ -1,0 +1,431 @@
+#include "parser/uDParser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/uMath.h"
+#include "core/uOutputFormat.h"
+#include "parser/uParserMsg.h"
+
+const std::array<const char*, tkAssign + 1> TokenKindNames = {
+    "Unknown", "", "end of input", "end of line", "space", "$", "%", "", "Integer", "Real",
+    "Char", "string", "+", "-", "*", "/", "^", "**", "(", ")", "[", "]", "{", "}", "<", ">",
+    "=", ",", ";", ".", ":", "!", "\"", "\xAC", ":="};
+
+const std::array<const char*, MessageKindCount> MessageKindTexts = {
+    "%1",
+    "Unit '%1' successfully compiled",
+    "Program '%1' successfully compiled",
+    "%1",
+    "Insert 'Space' before '%1'",
+    "Insert 'Space' after '%1'",
+    "'Space' to 'Tab' in start of line",
+    "'Tab' to 'Space' in middle of line",
+    "Remove 'blanks' after %1",
+    "Identifier '%1' case mishmash '%2'",
+    "Empty command",
+    "%1",
+    "Variable '%1' is declared but never used in '%2'",
+    "Text after final 'END.' - ignored by compiler",
+    "Illegal number of parameters (%1)",
+    "%1",
+    "Unterminated string",
+    "Illegal character in input file: '%1'",
+    "Identifier expected but '%1' found",
+    "Expression expected but '%1' found",
+    "string constant expected but identifier '%1' found",
+    "',' or ';' expected but identifier '%1' found",
+    "',' or ':' expected but identifier '%1' found",
+    "'%1' expected but '%2' found",
+    "Internal error: %1",
+    "Ordinal variable expected but '%1' found",
+    "Undeclared identifier '%1'",
+    "Missing operator or semicolon",
+    "';' expected but '%1' found",
+    "Identifier redeclared: '%1",
+    "Program or unit '%1' recursively uses itself",
+    "':' expected but '%1' found",
+    "Statements not allowed in interface part",
+    "'begin' expected but '%1' found",
+    "Declaration expected but '%1' found",
+    "Program identifier '%1' does not match file name",
+    "'program' expected but identifier '%1' found",
+    "Unit identifier '%1' does not match file name",
+    "'unit' expected but identifier '%1' found",
+    "'interface' expected but identifier '%1' found",
+    "'.' expected but '%1'",
+    "Unexpected end of file in comment started on line %1",
+    "Statement expected but end of file found",
+    "Line too long, unused chars",
+    "Previous declaration of '%1' was not marked width then 'overload' directive'",
+    "%1",
+    "Could not compile used unit '%1'",
+    "Could not compile program '%1'",
+    "File not found: '%1'",
+    "Compilation terminated; too many errors",
+    "Compile terminated by user"};
+
+namespace {
+constexpr std::size_t MaxReportedMessages = 100;
+constexpr int MaxDurationValues = 32;
+constexpr long double MaxExponent = 4932;
+constexpr long double LargestValue = 1.1E4932L;
+
+constexpr std::array<TTokenKind, 256> MakePunctuationKinds() {
+  std::array<TTokenKind, 256> k{};
+  for (auto& kind : k) kind = tkNone;
+  k['%'] = tkPercent;
+  k['+'] = tkPlus;
+  k['-'] = tkMinus;
+  k['*'] = tkStar;
+  k['/'] = tkSlash;
+  k['^'] = tkCaret;
+  k['('] = tkLParen;
+  k[')'] = tkRParen;
+  k['['] = tkLSquare;
+  k[']'] = tkRSquare;
+  k['{'] = tkLBrace;
+  k['}'] = tkRBrace;
+  k['<'] = tkLess;
+  k['>'] = tkGreater;
+  k['='] = tkEqual;
+  k[','] = tkComma;
+  k[';'] = tkSemicolon;
+  k['.'] = tkPeriod;
+  k[':'] = tkColon;
+  k['!'] = tkExclamation;
+  k['"'] = tkQuote;
+  k[172] = tkNot;
+  return k;
+}
+constexpr std::array<TTokenKind, 256> PunctuationKinds = MakePunctuationKinds();
+
+constexpr unsigned NotADigit = 255;
+
+// Digits '0'-'9' count in every base (they are not checked against it); A-F only in base 16.
+unsigned DigitIn(char c, unsigned Base) {
+  if (c >= '0' && c <= '9') return unsigned(c - '0');
+  if (Base == 16) {
+    if (c >= 'A' && c <= 'F') return unsigned(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f') return unsigned(c - 'a' + 10);
+  }
+  return NotADigit;
+}
+
+std::int32_t ClampToInt32(std::int64_t Value) {
+  return std::int32_t(std::clamp<std::int64_t>(Value, std::numeric_limits<std::int32_t>::min(),
+                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+// Replaces "%1" and "%2" in one pass, so an argument is never searched for placeholders.
+std::string FillPlaceholders(std::string_view Text, int ArgCount, std::string_view Arg1, std::string_view Arg2) {
+  std::string result;
+  result.reserve(Text.size() + Arg1.size() + Arg2.size());
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '%' && i + 1 < Text.size()) {
+      if (Text[i + 1] == '1' && ArgCount >= 1) {
+        result += Arg1;
+        ++i;
+        continue;
+      }
+      if (Text[i + 1] == '2' && ArgCount >= 2) {
+        result += Arg2;
+        ++i;
+        continue;
+      }
+    }
+    result += Text[i];
+  }
+  return result;
+}
+}  // namespace
+
+TDParser::TDParser(const char* Buffer, std::size_t Size) : Buffer(Buffer), TextLength(Size) {}
+
+TDParser::TDParser(std::string_view Text) : TDParser(Text.data(), Text.size()) {}
+
+TDParser::~TDParser() {
+  if (!Messages) return;
+  if (Position > TextLength) Report(mkUnexpectedEnd);
+  if (InputType != tkEndOfInput || Position < TextLength) Report(mkUnusedChars);
+  if (CommentState != csOutside) Report(mkCommentNotClosed, IntToText(OpenedOnLine + 1, ofPlain));
+}
+
+bool TDParser::TextAtPositionIs(std::string_view Delimiter) const {
+  return !Delimiter.empty() && TextLength - Position >= Delimiter.size() &&
+         std::string_view(Buffer + Position, Delimiter.size()) == Delimiter;
+}
+
+void TDParser::NextToken() {
+  TokenText.clear();
+  TokenReal = 0;
+  TokenInteger = 0;
+  InputType = tkNone;
+  if (Position >= TextLength) {
+    InputType = tkEndOfInput;
+    return;
+  }
+  while (Position < TextLength) {
+    const auto c = static_cast<unsigned char>(Buffer[Position]);
+    const std::uint8_t charClass = CharClasses[c];
+    if (charClass == ccBlank) {
+      if (CommentState == csString) TokenText += char(c);
+      ++Position;
+      continue;
+    }
+    if (charClass == ccLineEnd) {
+      PassLineEnd(char(c));
+      continue;
+    }
+    if (EnableStrings && TextAtPositionIs(StringSep) && (CommentState == csOutside || CommentState == csString)) {
+      if (PassStringSeparator()) break;
+      continue;
+    }
+    if (PassCommentDelimiter()) continue;
+    if (CommentState == csOutside) {
+      if (charClass == ccDigit || charClass == ccNumberPrefix) {
+        const std::size_t start = Position;
+        InputType = tkInteger;
+        ReadNumber();
+        TokenText.assign(Buffer + start, Position - start);
+      } else if (charClass == ccLetter || charClass == 1) {
+        ReadIdentifier(charClass);
+      } else {
+        ReadPunctuation(c);
+      }
+      break;
+    }
+    if (CommentState == csString) TokenText += char(c);
+    ++Position;
+  }
+  if (InputType == tkString && TokenText.size() == 1) InputType = tkChar;
+}
+
+void TDParser::PassLineEnd(char c) {
+  ++LineNumber;
+  ++Position;
+  if (c == '\r' && Position < TextLength && Buffer[Position] == '\n') ++Position;
+  LineStartPos = Position;
+  if (CommentState == csString) {
+    Report(mkUnterminatedString);
+    CommentState = csOutside;
+  } else if (CommentState == csLineComment) {
+    CommentState = csOutside;
+  }
+}
+
+// True when the separator closed the string, which finishes the token.
+bool TDParser::PassStringSeparator() {
+  Position += StringSep.size();
+  if (CommentState == csOutside) {
+    InputType = tkString;
+    CommentState = csString;
+    OpenedOnLine = LineNumber;
+    return false;
+  }
+  if (TextAtPositionIs(StringSep)) {
+    TokenText += StringSep;
+    Position += StringSep.size();
+    return false;
+  }
+  CommentState = csOutside;
+  return true;
+}
+
+// True when a comment delimiter was passed.
+bool TDParser::PassCommentDelimiter() {
+  auto pass = [this](const std::string& Delimiter, std::uint8_t NewState) {
+    Position += Delimiter.size();
+    if (NewState != csOutside) OpenedOnLine = LineNumber;
+    CommentState = NewState;
+    return true;
+  };
+  if (CommentState == csOutside && EnableComments) {
+    if (TextAtPositionIs(CommentBegin)) return pass(CommentBegin, csComment);
+    if (TextAtPositionIs(CommentBegin2)) return pass(CommentBegin2, csComment2);
+    if (TextAtPositionIs(LineComment)) return pass(LineComment, csLineComment);
+  }
+  if (CommentState == csComment && TextAtPositionIs(CommentEnd)) return pass(CommentEnd, csOutside);
+  if (CommentState == csComment2 && TextAtPositionIs(CommentEnd2)) return pass(CommentEnd2, csOutside);
+  return false;
+}
+
+void TDParser::ReadIdentifier(std::uint8_t FirstClass) {
+  const std::size_t start = Position++;
+  if (FirstClass != 1) {
+    while (Position < TextLength) {
+      const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[Position])];
+      if (charClass != ccLetter && charClass != ccDigit && charClass != 1) break;
+      ++Position;
+      if (charClass == 1) break;
+    }
+  }
+  InputType = tkIdentifier;
+  TokenText.assign(Buffer + start, Position - start);
+}
+
+void TDParser::ReadPunctuation(unsigned char c) {
+  const std::size_t start = Position++;
+  InputType = PunctuationKinds[c];
+  if (Position < TextLength) {
+    if (c == '*' && Buffer[Position] == '*') {
+      InputType = tkDoubleStar;
+      ++Position;
+    } else if (c == ':' && Buffer[Position] == '=') {
+      InputType = tkAssign;
+      ++Position;
+    }
+  }
+  TokenText.assign(Buffer + start, Position - start);
+}
+
+void TDParser::ReadNumber() {
+  unsigned base = 10;
+  const char first = Buffer[Position];
+  const char second = Position + 1 < TextLength ? Buffer[Position + 1] : '\0';
+  if (first == '#') {
+    base = 2;
+    ++Position;
+  } else if (first == '$') {
+    base = 16;
+    ++Position;
+  } else if (first == '0' && (second == 'O' || second == 'o')) {
+    base = 8;
+    Position += 2;
+  } else if (first == '0' && (second == 'X' || second == 'x')) {
+    base = 16;
+    Position += 2;
+  } else if (first == '0') {
+    ++Position;
+  }
+  long double value = ReadMantissa(base);
+  if (Position < TextLength && (Buffer[Position] == 'E' || Buffer[Position] == 'e')) {
+    ++Position;
+    value = ApplyExponent(value);
+  }
+  TokenReal = value;
+  TokenInteger = RoundToInt32(value);
+}
+
+long double TDParser::ReadMantissa(unsigned Base) {
+  bool negative = false;
+  if (Position < TextLength && (Buffer[Position] == '+' || Buffer[Position] == '-')) {
+    negative = Buffer[Position] == '-';
+    ++Position;
+  }
+  const bool decimalSepIsChar = DecimalSep.size() == 1;
+  const bool thousandSepIsChar = ThousandSep.size() == 1;
+  const bool dotStartsFraction = ThousandSep != "." && DotIsDecimal;
+  long double total = 0, component = 0, scale = 1;
+  bool inFraction = false;
+  while (Position < TextLength) {
+    const char c = Buffer[Position];
+    if ((decimalSepIsChar && !inFraction && c == DecimalSep[0]) || (c == '.' && dotStartsFraction)) {
+      inFraction = true;
+    } else if (thousandSepIsChar && (c == ThousandSep[0] || (ThousandSep[0] == '\xA0' && c == ' '))) {
+      if (Position + 1 < TextLength && Buffer[Position + 1] == ' ') break;
+    } else if (const unsigned digit = DigitIn(c, Base); digit != NotADigit) {
+      if (inFraction) {
+        scale *= Base;
+        component += digit / scale;
+      } else {
+        component = component * Base + digit;
+      }
+    } else if (c == ':') {
+      total = (total + component) * 60;
+      component = 0;
+    } else {
+      break;
+    }
+    ++Position;
+  }
+  long double value = total + component;
+  if (Position < TextLength && Buffer[Position] == '%') {
+    ++Position;
+    value /= 100;
+  }
+  return negative ? -value : value;
+}
+
+long double TDParser::ApplyExponent(long double Mantissa) {
+  long double exponent = ReadMantissa(10);
+  if (std::fabs(exponent) > MaxExponent) {
+    exponent = std::copysign(MaxExponent, exponent);
+    Report(mkNumberOutOfRange, "Exponent out of range.");
+  }
+  if (Mantissa == 0) return Mantissa;
+  const long double power = std::pow(10.0L, exponent);
+  const long double magnitude = std::fabs(Mantissa);
+  const bool fits = power <= 1 || (magnitude > 1 ? power < LargestValue / magnitude
+                                                 : magnitude * power < LargestValue);
+  if (fits) return Mantissa * power;
+  Report(mkNumberOutOfRange, "Value out of range.");
+  return Mantissa;
+}
+
+void TDParser::ExpectColon() {
+  if (InputType == tkColon) NextToken();
+  else Report(mkColonExpected, "");
+}
+
+std::int32_t TDParser::ReadDuration(std::uint32_t Min, std::uint32_t Max) {
+  static constexpr long double UnitMs[] = {1000.0L, 60000.0L, 3600000.0L, 86400000.0L};
+  long double values[MaxDurationValues];
+  int count = 0;
+  NextToken();
+  for (;;) {
+    if (InputType == tkEndOfInput || (InputType == tkNone && TokenText.empty())) break;
+    if (InputType != tkInteger && InputType != tkReal) {
+      Report(mkExpressionExpected, "");
+      break;
+    }
+    if (count < MaxDurationValues) values[count++] = TokenReal;
+    NextToken();
+    if (InputType != tkColon) break;
+    NextToken();
+  }
+  long double sum = 0;
+  for (int unit = 0; unit < 4 && unit < count; ++unit) sum += values[count - 1 - unit] * UnitMs[unit];
+  const std::int32_t result = RoundToInt32(sum);
+  const auto asUnsigned = std::uint32_t(result);
+  if (asUnsigned >= Min && asUnsigned <= Max) return result;
+  Report(mkValueOutOfRange, "Value " + std::to_string(result) + " out of range " + std::to_string(Min) +
+                                ".." + std::to_string(Max));
+  return std::int32_t(asUnsigned < Min ? Min : Max);
+}
+
+void TDParser::Report(int Kind) {
+  if (Messages && Kind >= 0 && Kind < MessageKindCount) AddReport(MessageKindTexts[Kind]);
+}
+
+void TDParser::Report(int Kind, std::string_view Arg1) {
+  if (!Messages || Kind < 0 || Kind >= MessageKindCount) return;
+  std::string text = FillPlaceholders(MessageKindTexts[Kind], 1, Arg1, {});
+  if (Kind == mkIllegalCharacter) {
+    const int savedBase = DigitBase;
+    DigitBase = 16;
+    std::string code = NumberToText(Arg1.empty() ? 0 : static_cast<unsigned char>(Arg1[0]), 0, ofPlain);
+    DigitBase = savedBase;
+    if (code.size() < 2) code.insert(0, 2 - code.size(), '0');
+    text += " ($" + code + ")";
+  }
+  AddReport(std::move(text));
+}
+
+void TDParser::Report(int Kind, std::string_view Arg1, std::string_view Arg2) {
+  if (Messages && Kind >= 0 && Kind < MessageKindCount)
+    AddReport(FillPlaceholders(MessageKindTexts[Kind], 2, Arg1, Arg2));
+}
+
+void TDParser::AddReport(std::string Text) {
+  const std::int64_t end = std::int64_t(Position) - std::int64_t(LineStartPos);
+  const std::int64_t start = end - std::int64_t(TokenText.size());
+  Messages->Add(0, LineNumber, ClampToInt32(std::max<std::int64_t>(0, start)),
+                ClampToInt32(std::max<std::int64_t>(0, end)), std::move(Text), mlError);
+  if (!Stopped && std::size_t(Messages->Count()) >= MaxReportedMessages) {
+    Stopped = true;
+    Messages->Add(0, LineNumber, ClampToInt32(start), ClampToInt32(end), MessageKindTexts[mkTooManyErrors],
+                  mlFatalError);
+  }
+}

@@ -1,0 +1,114 @@
+// The tokenizer: turns a text in memory into numbers, identifiers, punctuation and operators.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/uCharTable.h"
+
+class TParserMessages;
+
+enum TTokenKind : std::uint8_t {
+  tkUnknown, tkNone, tkEndOfInput, tkEndOfLine, tkSpace, tkDollar, tkPercent, tkIdentifier,
+  tkInteger, tkReal, tkChar, tkString, tkPlus, tkMinus, tkStar, tkSlash, tkCaret, tkDoubleStar,
+  tkLParen, tkRParen, tkLSquare, tkRSquare, tkLBrace, tkRBrace, tkLess, tkGreater, tkEqual,
+  tkComma, tkSemicolon, tkPeriod, tkColon, tkExclamation, tkQuote, tkNot, tkAssign
+};
+
+// Display names of the token kinds, in kind order.
+extern const std::array<const char*, tkAssign + 1> TokenKindNames;
+
+// Texts of the message kinds 0..50; "%1" and "%2" are placeholders.
+inline constexpr int MessageKindCount = 51;
+extern const std::array<const char*, MessageKindCount> MessageKindTexts;
+
+// The message kinds the program raises itself.
+enum : int {
+  mkValueOutOfRange = 11,
+  mkParameterCount = 14,
+  mkNumberOutOfRange = 15,
+  mkUnterminatedString = 16,
+  mkIllegalCharacter = 17,
+  mkIdentifierExpected = 18,
+  mkExpressionExpected = 19,
+  mkExpectedFound = 23,
+  mkUndeclaredIdentifier = 26,
+  mkColonExpected = 31,
+  mkCommentNotClosed = 41,
+  mkUnexpectedEnd = 42,
+  mkUnusedChars = 43,
+  mkTooManyErrors = 49
+};
+
+// What CommentState holds.
+enum : std::uint8_t { csOutside, csString, csLineComment, csComment, csComment2 };
+
+class TDParser {
+ public:
+  // The text is not copied: the caller keeps it alive for the tokenizer's whole life.
+  TDParser(const char* Buffer, std::size_t Size);
+  explicit TDParser(std::string_view Text);
+  TDParser(std::string&&) = delete;
+  // Makes the closing reports about unread text and open comments or strings.
+  ~TDParser();
+  TDParser(const TDParser&) = delete;
+  TDParser& operator=(const TDParser&) = delete;
+
+  void NextToken();
+  // Passes a ':' or reports that one is missing.
+  void ExpectColon();
+  // Up to four numbers separated by ':' (days:hours:minutes:seconds), in milliseconds,
+  // limited to Min..Max (compared unsigned).
+  std::int32_t ReadDuration(std::uint32_t Min, std::uint32_t Max);
+  // Adds message Kind to Messages with none, one or two placeholders replaced.
+  void Report(int Kind);
+  void Report(int Kind, std::string_view Arg1);
+  void Report(int Kind, std::string_view Arg1, std::string_view Arg2);
+  bool AtEnd() const { return Position >= TextLength; }
+
+  const char* Buffer;
+  std::size_t TextLength;
+  std::size_t Position = 0;
+  std::uint8_t CommentState = csOutside;
+  std::int32_t LineNumber = 0;
+  std::size_t LineStartPos = 0;
+  std::int32_t BracketDepth = 0;
+  bool Stopped = false;
+  TParserMessages* Messages = nullptr;  // not owned
+  TCharTable CharClasses = CharTable;
+
+  TTokenKind InputType = tkUnknown;
+  std::string TokenText;
+  long double TokenReal = 0;
+  std::int32_t TokenInteger = 0;
+
+  bool EnableComments = false;
+  bool EnableStrings = false;
+  bool DotIsDecimal = true;
+  std::string StringSep = "'";
+  std::string LineComment = "//";
+  std::string CommentBegin = "{";
+  std::string CommentBegin2 = "(*";
+  std::string CommentEnd = "}";
+  std::string CommentEnd2 = "*)";
+  std::string DecimalSep;
+  std::string ThousandSep;
+
+ private:
+  bool TextAtPositionIs(std::string_view Delimiter) const;
+  void PassLineEnd(char c);
+  bool PassStringSeparator();
+  bool PassCommentDelimiter();
+  void ReadNumber();
+  long double ReadMantissa(unsigned Base);
+  long double ApplyExponent(long double Mantissa);
+  void ReadIdentifier(std::uint8_t FirstClass);
+  void ReadPunctuation(unsigned char c);
+  void AddReport(std::string Text);
+
+  // The line on which the comment or string still open began.
+  std::int32_t OpenedOnLine = 0;
+};

@@ -1,0 +1,7 @@
+// Whole-file access on POSIX descriptors.
+#pragma once
+
+#include <string>
+
+// Reads the whole file ("-" is standard input) into Bytes; returns 0 or the errno of the failure.
+int ReadWholeFile(const std::string& Path, std::string& Bytes);

@@ -1,0 +1,15 @@
+// The interface every log implements.
+#pragma once
+
+#include <string>
+
+#include "core/uTypes.h"
+
+class TLogger {
+ public:
+  virtual ~TLogger() = default;
+  // Stamped with the current local date and time.
+  virtual void Add(const std::string& Line, TMessageLevel Level) = 0;
+  // Time is the system's day count (days since 1899-12-30, fraction = time of day).
+  virtual void Add(const std::string& Line, TMessageLevel Level, double Time) = 0;
+};
