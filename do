@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The one entry script: ./do setup | build | run | test | bench | sanitize | fuzz [seconds]
+# The one entry script: ./do setup | build | run | test | bench | sanitize | fuzz [seconds [target]]
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -76,18 +76,26 @@ case "${1:-}" in
     configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTL_TESTS=OFF -DTL_FUZZ=ON
     cmake --build build-fuzz -j "$JOBS"
     seconds=${2:-60}
+    only=${3:-}
     for target in build-fuzz/fuzz/fuzz_*; do
       name=$(basename "$target")
+      [ -z "$only" ] || [ "$name" = "fuzz_$only" ] || continue
       corpus=build-fuzz/corpus/$name
-      mkdir -p "$corpus"
       seeds=fuzz/seeds/${name#fuzz_}
+      mkdir -p "$corpus"
+      [ -d "$seeds" ] || seeds=""
       echo "== $name for ${seconds}s"
-      "$target" -max_total_time="$seconds" -print_final_stats=1 "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>&1 | grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|==|SUMMARY|Done)' || true
-      [ "${PIPESTATUS[0]}" = 0 ] || { echo "$name found a fault"; exit 1; }
+      if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build-fuzz/ \
+          "$corpus" $seeds >build-fuzz/$name.log 2>&1; then
+        tail -n 40 build-fuzz/$name.log
+        echo "$name found a fault (build-fuzz/$name.log)"
+        exit 1
+      fi
+      grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/$name.log
     done
     ;;
   *)
-    echo "usage: ./do setup | build | run [FILE...] | test | bench | sanitize | fuzz [seconds]" >&2
+    echo "usage: ./do setup | build | run [FILE...] | test | bench | sanitize | fuzz [seconds [target]]" >&2
     exit 2
     ;;
 esac
