@@ -41,9 +41,10 @@ class TData {
   std::uint8_t* FData = nullptr;
   bool FZeroNewItems;
   bool FOwnsObjects = true;
-  std::uint32_t FItemSize = 4;
-  int FSlotShift = 2;
-  std::uint32_t FSlotSize = 4;
+  // A new list holds object references.
+  std::uint32_t FItemSize = sizeof(void*);
+  int FSlotShift = sizeof(void*) == 8 ? 3 : 2;
+  std::uint32_t FSlotSize = sizeof(void*);
   std::int32_t FCount = 0;
   std::int32_t FCapacity = 0;
   std::int32_t FIterIndex = 0;

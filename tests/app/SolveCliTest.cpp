@@ -1,0 +1,91 @@
+// Runs the built treelevels-solve as a user would.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace {
+const std::string Program = std::string(TL_TEST_BINARY_DIR) + "/treelevels-solve";
+
+struct TRun {
+  int ExitCode;
+  std::string Out;
+  std::string Err;
+};
+
+TRun RunSolve(const std::string& Arguments, const std::string& Input = "") {
+  const auto dir = std::filesystem::temp_directory_path() / ("tl-cli-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto in = dir / "in", out = dir / "out", err = dir / "err";
+  std::ofstream(in, std::ios::binary) << Input;
+  const std::string command = Program + " " + Arguments + " <" + in.string() + " >" + out.string() + " 2>" +
+                              err.string();
+  const int status = std::system(command.c_str());
+  auto slurp = [](const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  TRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+  std::filesystem::remove_all(dir);
+  return run;
+}
+
+std::string WriteFile(const std::string& Name, const std::string& Bytes) {
+  const auto path = std::filesystem::temp_directory_path() / ("tl-cli-" + std::to_string(getpid()) + Name);
+  std::ofstream(path, std::ios::binary) << Bytes;
+  return path.string();
+}
+}  // namespace
+
+TEST(SolveCli, AnswersStandardInputWithTimes) {
+  const TRun run = RunSolve("", "(2,L) (9,) (4,R) (7,LR) (6,RR) ()\n(3,L) ()\n");
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_TRUE(std::regex_match(run.Out, std::regex("9 2 4 7 6 \nTime: \\d+\\.\\d{6}\nnot complete\nTime: "
+                                                   "\\d+\\.\\d{6}\n")))
+      << run.Out;
+}
+
+TEST(SolveCli, FilesInOrderAndAMissingOneIsReported) {
+  const std::string a = WriteFile("a", "\xEF\xBB\xBF(1,) ()");
+  const std::string b = WriteFile("b", "(1,) (1,) ()");
+  const TRun run = RunSolve("--no-time " + a + " /nonexistent/tree.txt " + b + " -", "(4,) ()");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, "1 \nduplicate node\n4 \n");
+  EXPECT_EQ(run.Err, "treelevels-solve: cannot read /nonexistent/tree.txt: No such file or directory\n");
+  std::filesystem::remove(a);
+  std::filesystem::remove(b);
+}
+
+TEST(SolveCli, UnreadableInputs) {
+  const std::string bad = WriteFile("bad", "\xEF\xBB\xBF(1,) (\xC3\x28,L) ()");
+  const TRun marked = RunSolve("--no-time " + bad);
+  EXPECT_EQ(marked.ExitCode, 1);
+  EXPECT_NE(marked.Err.find(bad), std::string::npos);
+  EXPECT_EQ(marked.Out, "");
+  std::filesystem::remove(bad);
+
+  const TRun directory = RunSolve("--no-time /tmp");
+  EXPECT_EQ(directory.ExitCode, 1);
+  EXPECT_EQ(directory.Err, "treelevels-solve: cannot read /tmp: Is a directory\n");
+
+  // Without a mark the bytes are taken as they are: each stray byte is a token of its own.
+  const TRun raw = RunSolve("--no-time", "(1,) (2,L) () \xC3\x28");
+  EXPECT_EQ(raw.ExitCode, 0);
+  EXPECT_EQ(raw.Out, "1 2 \nduplicate node\n");
+}
+
+TEST(SolveCli, HelpAndUnknownOptions) {
+  const TRun help = RunSolve("--help");
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_NE(help.Out.find("Usage: treelevels-solve [--no-time] [FILE ...]"), std::string::npos);
+  const TRun unknown = RunSolve("--fast");
+  EXPECT_EQ(unknown.ExitCode, 2);
+  EXPECT_NE(unknown.Err.find("unknown option --fast"), std::string::npos);
+}

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parser/uDParser.h"
+#include "parser/uParserMsg.h"
+
+namespace {
+struct Token {
+  TTokenKind Kind;
+  std::string Text;
+  bool operator==(const Token&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Token& t) { return os << int(t.Kind) << " [" << t.Text << "]"; }
+
+std::vector<Token> Tokens(const std::string& Text) {
+  TDParser parser(Text);
+  std::vector<Token> tokens;
+  do {
+    parser.NextToken();
+    tokens.push_back({parser.InputType, parser.TokenText});
+  } while (parser.InputType != tkEndOfInput && tokens.size() < 100);
+  return tokens;
+}
+
+long double NumberValue(const std::string& Text, TParserMessages* Messages = nullptr) {
+  TDParser parser(Text);
+  parser.Messages = Messages;
+  parser.NextToken();
+  parser.Messages = nullptr;  // no closing report about the unread end
+  EXPECT_EQ(parser.InputType, tkInteger) << Text;
+  return parser.TokenReal;
+}
+}  // namespace
+
+TEST(Tokenizer, TokenKindsAndTexts) {
+  struct Case { std::string text; std::vector<Token> tokens; };
+  const std::vector<Case> cases = {
+      {"12 ", {{tkInteger, "12"}, {tkNone, ""}, {tkEndOfInput, ""}}},
+      {"", {{tkEndOfInput, ""}}},
+      {"abc_1 x", {{tkIdentifier, "abc_1"}, {tkIdentifier, "x"}, {tkEndOfInput, ""}}},
+      {":= **", {{tkAssign, ":="}, {tkDoubleStar, "**"}, {tkEndOfInput, ""}}},
+      {": =", {{tkColon, ":"}, {tkEqual, "="}, {tkEndOfInput, ""}}},
+      {"&", {{tkNone, "&"}, {tkEndOfInput, ""}}},
+      {"(1,LR)", {{tkLParen, "("}, {tkInteger, "1"}, {tkComma, ","}, {tkIdentifier, "LR"}, {tkRParen, ")"},
+                  {tkEndOfInput, ""}}},
+      {"%+-*/^[]{}<>=;.!\"\xAC", {{tkPercent, "%"}, {tkPlus, "+"}, {tkMinus, "-"}, {tkStar, "*"}, {tkSlash, "/"},
+                                 {tkCaret, "^"}, {tkLSquare, "["}, {tkRSquare, "]"}, {tkLBrace, "{"},
+                                 {tkRBrace, "}"}, {tkLess, "<"}, {tkGreater, ">"}, {tkEqual, "="},
+                                 {tkSemicolon, ";"}, {tkPeriod, "."}, {tkExclamation, "!"}, {tkQuote, "\""},
+                                 {tkNot, "\xAC"}, {tkEndOfInput, ""}}},
+      // Only TAB, space, CR and LF are blanks: other control bytes are tokens of their own.
+      {"\v1", {{tkNone, "\v"}, {tkInteger, "1"}, {tkEndOfInput, ""}}},
+      {"'a'", {{tkNone, "'"}, {tkIdentifier, "a"}, {tkNone, "'"}, {tkEndOfInput, ""}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
+}
+
+TEST(Tokenizer, NumbersInEveryBase) {
+  struct Case { std::string text; long double value; std::int32_t integer; };
+  const std::vector<Case> cases = {
+      {"$1F", 31, 31},    {"#101", 5, 5},      {"0x1F", 31, 31},   {"0o17", 15, 15},
+      {"1.5", 1.5L, 2},   {"2.5", 2.5L, 3},    {"1:30", 90, 90},   {"50%", 0.5L, 1},
+      {"1E5", 1e5L, 100000}, {"2e-2", 0.02L, 0}, {"$ff", 255, 255}, {"007", 7, 7},
+      {"1.2.3", 1.23L, 1},  // a second point continues the fraction
+      {"99999999999", 99999999999.0L, 2147483647},
+      {"#-5", -5, -5},
+  };
+  for (const Case& c : cases) {
+    TDParser parser(c.text);
+    parser.NextToken();
+    EXPECT_EQ(parser.InputType, tkInteger) << c.text;
+    EXPECT_NEAR(double(parser.TokenReal), double(c.value), 1e-12) << c.text;
+    EXPECT_EQ(parser.TokenInteger, c.integer) << c.text;
+    EXPECT_EQ(parser.TokenText, c.text) << c.text;
+  }
+}
+
+TEST(Tokenizer, HexadecimalDigitsIncludeE) {
+  EXPECT_EQ(NumberValue("$1E2"), 0x1E2);
+  EXPECT_EQ(NumberValue("0x1e"), 0x1E);
+}
+
+TEST(Tokenizer, SeparatorsOfNumbers) {
+  {
+    TDParser parser(std::string_view("1,234 1, 2"));
+    parser.ThousandSep = ",";
+    parser.NextToken();
+    EXPECT_EQ(parser.TokenReal, 1234);
+    parser.NextToken();
+    EXPECT_EQ(parser.TokenReal, 1);
+    parser.NextToken();
+    EXPECT_EQ(parser.InputType, tkComma);
+    parser.NextToken();
+    EXPECT_EQ(parser.TokenReal, 2);
+  }
+  {
+    TDParser parser(std::string_view("3,25"));
+    parser.DecimalSep = ",";
+    parser.NextToken();
+    EXPECT_EQ(parser.TokenReal, 3.25L);
+  }
+  {
+    // A no-break space separator also groups on a plain space.
+    TDParser parser(std::string_view("1 234"));
+    parser.ThousandSep = "\xA0";
+    parser.NextToken();
+    EXPECT_EQ(parser.TokenReal, 1234);
+  }
+  {
+    TDParser parser(std::string_view("1.5"));
+    parser.DotIsDecimal = false;
+    parser.NextToken();
+    EXPECT_EQ(parser.TokenReal, 1);
+    parser.NextToken();
+    EXPECT_EQ(parser.InputType, tkPeriod);
+  }
+}
+
+TEST(Tokenizer, ExponentLimits) {
+  TParserMessages messages;
+  EXPECT_EQ(NumberValue("1E9999", &messages), 1E4932L);
+  ASSERT_EQ(messages.Count(), 1);
+  EXPECT_EQ(messages[0].Text, "Exponent out of range.");
+
+  messages.Clear();
+  EXPECT_EQ(NumberValue("2E4932", &messages), 2.0L);  // would exceed 1.1E4932
+  ASSERT_EQ(messages.Count(), 1);
+  EXPECT_EQ(messages[0].Text, "Value out of range.");
+
+  messages.Clear();
+  EXPECT_EQ(NumberValue("1E4932", &messages), 1E4932L);
+  EXPECT_EQ(NumberValue("0E9999", &messages), 0.0L);
+  EXPECT_EQ(messages.Count(), 1);  // only the exponent clamp for 0E9999
+}
+
+TEST(Tokenizer, HugeInputsStayFinite) {
+  const std::string digits(20000, '9');
+  TDParser parser(digits);
+  parser.NextToken();
+  EXPECT_EQ(parser.TokenInteger, 2147483647);
+  EXPECT_EQ(parser.TokenText.size(), digits.size());
+}
+
+TEST(Tokenizer, LineCounting) {
+  TParserMessages messages;
+  TDParser parser(std::string_view("a\r\nb\n\rc\r"));
+  parser.Messages = &messages;
+  std::vector<std::int32_t> lines;
+  for (parser.NextToken(); parser.InputType != tkEndOfInput; parser.NextToken()) {
+    if (parser.InputType == tkIdentifier) lines.push_back(parser.LineNumber);
+  }
+  EXPECT_EQ(lines, (std::vector<std::int32_t>{0, 1, 3}));  // CR LF is one line end, LF CR two
+  EXPECT_EQ(parser.LineNumber, 4);
+  EXPECT_EQ(parser.LineStartPos, parser.TextLength);
+}
+
+TEST(Tokenizer, StringsAndComments) {
+  TDParser parser(std::string_view("'it''s' 'x' { skip } (* skip *) // rest\n 7"));
+  parser.EnableStrings = true;
+  parser.EnableComments = true;
+  parser.NextToken();
+  EXPECT_EQ(parser.InputType, tkString);
+  EXPECT_EQ(parser.TokenText, "it's");
+  parser.NextToken();
+  EXPECT_EQ(parser.InputType, tkChar);
+  EXPECT_EQ(parser.TokenText, "x");
+  parser.NextToken();
+  EXPECT_EQ(parser.InputType, tkInteger);
+  EXPECT_EQ(parser.TokenReal, 7);
+}
+
+TEST(Tokenizer, CommentBegin2NeedsComments) {
+  EXPECT_EQ(Tokens("(*")[0], (Token{tkLParen, "("}));
+}
+
+TEST(Tokenizer, OpenStringsAndCommentsAreReported) {
+  TParserMessages messages;
+  {
+    TDParser parser(std::string_view("'abc\n5 { never closed"));
+    parser.Messages = &messages;
+    parser.EnableStrings = true;
+    parser.EnableComments = true;
+    parser.NextToken();
+    EXPECT_EQ(parser.InputType, tkInteger);
+    parser.NextToken();
+    EXPECT_EQ(parser.InputType, tkNone);
+  }
+  ASSERT_EQ(messages.Count(), 3);
+  EXPECT_EQ(messages[0].Text, "Unterminated string");
+  EXPECT_EQ(messages[1].Text, "Line too long, unused chars");
+  EXPECT_EQ(messages[2].Text, "Unexpected end of file in comment started on line 2");
+}
+
+TEST(Tokenizer, EmptyDelimitersNeverMatch) {
+  TDParser parser(std::string_view("ab"));
+  parser.EnableStrings = true;
+  parser.EnableComments = true;
+  parser.StringSep.clear();
+  parser.CommentBegin.clear();
+  parser.LineComment.clear();
+  parser.NextToken();
+  EXPECT_EQ(parser.InputType, tkIdentifier);
+  parser.NextToken();
+  EXPECT_EQ(parser.InputType, tkEndOfInput);
+}
+
+TEST(Tokenizer, ReportsCarryPositionsAndPlaceholders) {
+  TParserMessages messages;
+  {
+    TDParser parser(std::string_view("x\n\n    abc rest"));
+    parser.Messages = &messages;
+    parser.NextToken();
+    parser.NextToken();
+    parser.Report(mkExpectedFound, "(", parser.TokenText);
+    parser.Report(mkIllegalCharacter, "\x07");
+    parser.Report(mkValueOutOfRange);
+    parser.NextToken();
+    parser.NextToken();
+  }
+  ASSERT_EQ(messages.Count(), 3);
+  EXPECT_EQ(TParserMessages::MessageToText(messages[0]), "[Error] (3, 5..8): '(' expected but 'abc' found");
+  EXPECT_EQ(messages[1].Text, "Illegal character in input file: '\x07' ($07)");
+  EXPECT_EQ(messages[2].Text, "%1");
+}
+
+TEST(Tokenizer, ArgumentsAreNotSearchedForPlaceholders) {
+  TParserMessages messages;
+  TDParser parser(std::string_view(""));
+  parser.Messages = &messages;
+  parser.Report(mkExpectedFound, "%2", "b");
+  EXPECT_EQ(messages[0].Text, "'%2' expected but 'b' found");
+  parser.NextToken();
+}
+
+TEST(Tokenizer, TooManyMessagesAddsTheStopMessageOnce) {
+  TParserMessages messages;
+  TDParser parser(std::string_view(""));
+  parser.Messages = &messages;
+  for (int i = 0; i < 150; ++i) parser.Report(mkColonExpected, "");
+  ASSERT_EQ(messages.Count(), 151);
+  EXPECT_EQ(messages[99].Level, mlError);
+  EXPECT_EQ(messages[100].Text, "Compilation terminated; too many errors");
+  EXPECT_EQ(messages[100].Level, mlFatalError);
+  EXPECT_TRUE(parser.Stopped);
+  for (int i = 101; i < 151; ++i) EXPECT_EQ(messages[i].Level, mlError);
+  parser.NextToken();
+}
+
+TEST(Tokenizer, ReadDurationCombinesTheLastFourValues) {
+  struct Case { std::string text; std::int32_t expected; std::int32_t reports; };
+  const std::vector<Case> cases = {
+      {"1 : 30", 90000, 0},                 // minutes : seconds
+      {"1:30", 90000, 0},                   // one sexagesimal number of seconds
+      {"2 : 0 : 0", 7200000, 0},
+      {"1 : 0 : 0 : 0", 86400000, 0},
+      {"9 : 1 : 0 : 0 : 0", 86400000, 0},  // values before the days are ignored
+      {"0.5", 500, 0},
+      {"x", 0, 1},
+      {"100001", 100000000, 1},             // above Max
+  };
+  for (const Case& c : cases) {
+    TParserMessages messages;
+    TDParser parser(c.text);
+    parser.Messages = &messages;
+    EXPECT_EQ(parser.ReadDuration(0, 100000000), c.expected) << c.text;
+    EXPECT_EQ(messages.Count(), c.reports) << c.text;
+    parser.Messages = nullptr;
+  }
+}
+
+TEST(Tokenizer, ReadDurationReportsTheRange) {
+  TParserMessages messages;
+  TDParser parser(std::string_view("2"));
+  parser.Messages = &messages;
+  EXPECT_EQ(parser.ReadDuration(3000, 4000), 3000);
+  ASSERT_EQ(messages.Count(), 1);
+  EXPECT_EQ(messages[0].Text, "Value 2000 out of range 3000..4000");
+  parser.Messages = nullptr;
+}
