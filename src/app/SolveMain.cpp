@@ -28,13 +28,14 @@ class TOutput {
 };
 
 // The text as the main window reads it: a UTF-8 mark is removed and its text checked.
-bool ReadTreeText(const std::string& FileName, std::string& Text) {
-  if (const int error = ReadWholeFile(FileName, Text)) {
+bool ReadTreeText(const std::string& FileName, TLargeBuffer& Bytes, std::string_view& Text) {
+  if (const int error = ReadWholeFile(FileName, Bytes)) {
     std::fprintf(stderr, "treelevels-solve: cannot read %s: %s\n", FileName.c_str(), std::strerror(error));
     return false;
   }
-  if (std::string_view(Text).starts_with(Utf8Mark)) {
-    Text.erase(0, Utf8Mark.size());
+  Text = Bytes.View();
+  if (Text.starts_with(Utf8Mark)) {
+    Text.remove_prefix(Utf8Mark.size());
     if (!IsValidUtf8(Text)) {
       std::fprintf(stderr, "treelevels-solve: cannot read %s: it is marked as UTF-8 but is not valid UTF-8\n",
                    FileName.c_str());
@@ -68,9 +69,10 @@ int main(int argc, char** argv) {
 
   TOutput output;
   int exitCode = 0;
-  std::string text;
+  TLargeBuffer bytes;
+  std::string_view text;
   for (const std::string& file : files) {
-    if (!ReadTreeText(file, text)) {
+    if (!ReadTreeText(file, bytes, text)) {
       exitCode = 1;
       continue;
     }

@@ -2,17 +2,85 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TL_POISON(p, size) ASAN_POISON_MEMORY_REGION(p, size)
+#define TL_UNPOISON(p, size) ASAN_UNPOISON_MEMORY_REGION(p, size)
+#else
+#define TL_POISON(p, size) ((void)(p), (void)(size))
+#define TL_UNPOISON(p, size) ((void)(p), (void)(size))
+#endif
 
 #include "core/uData.h"
 #include "core/uMath.h"
 #include "core/uOutputFormat.h"
 #include "parser/uDParser.h"
+#include "platform/LargeBuffer.h"
 #include "shell/uDictionary.h"
 
 TNode* Root = nullptr;
 
 namespace {
+// Nodes live in large blocks kept between trees, so building a tree costs no heap call per node
+// and a small tree reuses the nodes its predecessor left warm in the cache. When the last node
+// is freed every block but the first goes back to the system.
+class TNodePool {
+ public:
+  TNode* New() {
+    TNode* node = FFree;
+    if (node) {
+      TL_UNPOISON(node, sizeof(TNode));
+      FFree = node->Left;
+    } else {
+      if (FNextFresh == FBlockEnd) AddBlock();
+      node = FNextFresh++;
+    }
+    ++FLive;
+    return new (node) TNode;
+  }
+
+  void Delete(TNode* Node) {
+    Node->Left = FFree;
+    FFree = Node;
+    TL_POISON(Node, sizeof(TNode));
+    if (--FLive == 0) KeepFirstBlockOnly();
+  }
+
+ private:
+  static constexpr std::size_t BlockBytes = std::size_t(2) << 20;
+
+  void AddBlock() {
+    TLargeBuffer block;
+    block.Reserve(BlockBytes);
+    FNextFresh = reinterpret_cast<TNode*>(block.Data());
+    FBlockEnd = FNextFresh + BlockBytes / sizeof(TNode);
+    FBlocks.push_back(std::move(block));
+  }
+
+  void KeepFirstBlockOnly() {
+    FBlocks.resize(1);
+    FFree = nullptr;
+    FNextFresh = reinterpret_cast<TNode*>(FBlocks[0].Data());
+    FBlockEnd = FNextFresh + BlockBytes / sizeof(TNode);
+    TL_UNPOISON(FNextFresh, BlockBytes / sizeof(TNode) * sizeof(TNode));
+  }
+
+  std::vector<TLargeBuffer> FBlocks;
+  TNode* FFree = nullptr;  // freed nodes, linked through Left
+  TNode* FNextFresh = nullptr;
+  TNode* FBlockEnd = nullptr;
+  std::size_t FLive = 0;
+};
+
+TNodePool& Nodes() {
+  static TNodePool pool;
+  return pool;
+}
+
 // While FreeTree walks down, a node's Value tells which link holds the way back up.
 constexpr std::int32_t WentLeft = -2;
 constexpr std::int32_t WentRight = -3;
@@ -36,7 +104,7 @@ TNode* WalkPath(std::string_view Path, std::uint32_t& Missing) {
   for (const char c : Path) {
     TNode*& child = (c | 0x20) == 'r' ? node->Right : node->Left;
     if (!child) {
-      child = new TNode;
+      child = NewNode();
       ++Missing;
     }
     node = child;
@@ -91,6 +159,10 @@ void ReadTreePairs(TDParser& Parser, std::uint32_t& Missing, bool& Duplicate, st
 }
 }  // namespace
 
+TNode* NewNode() { return Nodes().New(); }
+
+void DeleteNode(TNode* Node) { Nodes().Delete(Node); }
+
 void FreeTree(TNode*& Node) {
   TNode* current = Node;
   TNode* parent = nullptr;
@@ -106,7 +178,7 @@ void FreeTree(TNode*& Node) {
       current->Value = WentRight;
       current = child;
     } else {
-      delete current;
+      DeleteNode(current);
       current = parent;
       if (!current) break;
       TNode*& wayUp = current->Value == WentLeft ? current->Left : current->Right;
@@ -148,7 +220,7 @@ void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, TParserMessa
   while (!AtEndToken(parser)) {
     FreeTree(Root);
     std::uint32_t missing = 1;
-    Root = new TNode;
+    Root = NewNode();
     const std::uint64_t start = ReadTimer();
     std::uint32_t maxPathLength = 0;
     bool duplicate = false;

@@ -16,6 +16,11 @@ struct TNode {
 // The tree being built; the solver owns it.
 extern TNode* Root;
 
+// A new node (no value, no children) and its release. Freed nodes are handed out again first,
+// most recently freed first.
+TNode* NewNode();
+void DeleteNode(TNode* Node);
+
 // Frees a subtree: the left subtree, then the right one, then the node; clears the reference.
 // Needs no stack however deep the tree is.
 void FreeTree(TNode*& Node);

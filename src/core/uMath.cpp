@@ -46,8 +46,9 @@ std::int64_t RoundHalfAway(long double x) {
   if (std::isnan(x)) return 0;
   if (x >= Limit) return std::numeric_limits<std::int64_t>::max();
   if (x <= -Limit) return std::numeric_limits<std::int64_t>::min();
-  const long double whole = std::trunc(x);
-  return std::int64_t(whole) + std::int64_t(std::trunc(2 * (x - whole)));
+  // Conversions truncate toward zero, and the whole part of x is exact in both types.
+  const auto whole = static_cast<std::int64_t>(x);
+  return whole + static_cast<std::int64_t>(2 * (x - static_cast<long double>(whole)));
 }
 
 std::int32_t RoundToInt32(long double x) {

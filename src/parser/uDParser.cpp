@@ -178,11 +178,14 @@ void TDParser::NextToken() {
       PassLineEnd(char(c));
       continue;
     }
-    if (EnableStrings && TextAtPositionIs(StringSep) && (CommentState == csOutside || CommentState == csString)) {
-      if (PassStringSeparator()) break;
-      continue;
+    if (CommentState != csOutside || EnableStrings || EnableComments) {
+      if (EnableStrings && TextAtPositionIs(StringSep) &&
+          (CommentState == csOutside || CommentState == csString)) {
+        if (PassStringSeparator()) break;
+        continue;
+      }
+      if (PassCommentDelimiter()) continue;
     }
-    if (PassCommentDelimiter()) continue;
     if (CommentState == csOutside) {
       if (charClass == ccDigit || charClass == ccNumberPrefix) {
         const std::size_t start = Position;
@@ -299,16 +302,27 @@ void TDParser::ReadNumber() {
   } else if (first == '0') {
     ++Position;
   }
-  long double value = ReadMantissa(base);
+  TMantissa mantissa = ReadMantissa(base);
   if (Position < TextLength && (Buffer[Position] == 'E' || Buffer[Position] == 'e')) {
     ++Position;
-    value = ApplyExponent(value);
+    mantissa.Value = ApplyExponent(mantissa.Value);
+    mantissa.Whole = false;
   }
-  TokenReal = value;
-  TokenInteger = RoundToInt32(value);
+  TokenReal = mantissa.Value;
+  // A whole number is its own rounding; this spares the slow float-to-integer conversion.
+  if (mantissa.Whole) {
+    const auto magnitude = std::int64_t(mantissa.WholeMagnitude);
+    TokenInteger = ClampToInt32(mantissa.Value < 0 ? -magnitude : magnitude);
+  } else {
+    TokenInteger = RoundToInt32(mantissa.Value);
+  }
 }
 
-long double TDParser::ReadMantissa(unsigned Base) {
+TDParser::TMantissa TDParser::ReadMantissa(unsigned Base) {
+  // Whole digits are gathered exactly in 64 bits while they fit, and the extended float takes
+  // over from there: the same value as gathering them in the float from the start, since the
+  // float holds every integer below 2^64 exactly.
+  constexpr std::uint64_t ExactLimit = std::uint64_t(1) << 59;
   bool negative = false;
   if (Position < TextLength && (Buffer[Position] == '+' || Buffer[Position] == '-')) {
     negative = Buffer[Position] == '-';
@@ -319,37 +333,51 @@ long double TDParser::ReadMantissa(unsigned Base) {
   const bool dotStartsFraction = ThousandSep != "." && DotIsDecimal;
   long double total = 0, component = 0, scale = 1;
   bool inFraction = false;
-  while (Position < TextLength) {
-    const char c = Buffer[Position];
+  bool exact = true;
+  std::uint64_t exactWhole = 0;
+  auto leaveExact = [&] {
+    if (exact) component = static_cast<long double>(exactWhole);
+    exact = false;
+  };
+  std::size_t position = Position;
+  for (; position < TextLength; ++position) {
+    const char c = Buffer[position];
     if ((decimalSepIsChar && !inFraction && c == DecimalSep[0]) || (c == '.' && dotStartsFraction)) {
+      leaveExact();
       inFraction = true;
     } else if (thousandSepIsChar && (c == ThousandSep[0] || (ThousandSep[0] == '\xA0' && c == ' '))) {
-      if (Position + 1 < TextLength && Buffer[Position + 1] == ' ') break;
+      if (position + 1 < TextLength && Buffer[position + 1] == ' ') break;
     } else if (const unsigned digit = DigitIn(c, Base); digit != NotADigit) {
       if (inFraction) {
         scale *= Base;
         component += digit / scale;
+      } else if (exact) {
+        exactWhole = exactWhole * Base + digit;
+        if (exactWhole >= ExactLimit) leaveExact();
       } else {
         component = component * Base + digit;
       }
     } else if (c == ':') {
+      leaveExact();
       total = (total + component) * 60;
       component = 0;
     } else {
       break;
     }
-    ++Position;
   }
-  long double value = total + component;
+  Position = position;
+  bool whole = exact;
+  long double value = exact ? static_cast<long double>(exactWhole) : total + component;
   if (Position < TextLength && Buffer[Position] == '%') {
     ++Position;
+    whole = false;
     value /= 100;
   }
-  return negative ? -value : value;
+  return {negative ? -value : value, whole, exactWhole};
 }
 
 long double TDParser::ApplyExponent(long double Mantissa) {
-  long double exponent = ReadMantissa(10);
+  long double exponent = ReadMantissa(10).Value;
   if (std::fabs(exponent) > MaxExponent) {
     exponent = std::copysign(MaxExponent, exponent);
     Report(mkNumberOutOfRange, "Exponent out of range.");

@@ -103,7 +103,12 @@ class TDParser {
   bool PassStringSeparator();
   bool PassCommentDelimiter();
   void ReadNumber();
-  long double ReadMantissa(unsigned Base);
+  struct TMantissa {
+    long double Value;
+    bool Whole;  // a whole number below 2^59, also held exactly in WholeMagnitude
+    std::uint64_t WholeMagnitude;
+  };
+  TMantissa ReadMantissa(unsigned Base);
   long double ApplyExponent(long double Mantissa);
   void ReadIdentifier(std::uint8_t FirstClass);
   void ReadPunctuation(unsigned char c);

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 namespace {
-constexpr std::size_t ChunkSize = 1 << 16;
+constexpr std::size_t FirstPipeBlock = std::size_t(1) << 20;
 
 ssize_t ReadSome(int Descriptor, char* Into, std::size_t Count) {
   ssize_t got;
@@ -16,34 +16,28 @@ ssize_t ReadSome(int Descriptor, char* Into, std::size_t Count) {
   return got;
 }
 
-// A regular file is read into a block of its size; what comes beyond it (a pipe, a growing
-// file) is appended chunk by chunk. read() may return less than asked for.
-int ReadAll(int Descriptor, std::string& Bytes) {
+// A regular file gets a block of its size plus one page, so its end is seen without growing;
+// anything else (a pipe, a growing file) doubles the block as it comes.
+int ReadAll(int Descriptor, TLargeBuffer& Bytes) {
   struct stat info {};
-  Bytes.clear();
+  Bytes.SetSize(0);
+  std::size_t expected = FirstPipeBlock;
   if (fstat(Descriptor, &info) == 0) {
     if (S_ISDIR(info.st_mode)) return EISDIR;
-    if (S_ISREG(info.st_mode)) Bytes.resize(std::size_t(info.st_size));
+    if (S_ISREG(info.st_mode)) expected = std::size_t(info.st_size) + 4096;
   }
-  std::size_t used = 0;
-  while (used < Bytes.size()) {
-    const ssize_t got = ReadSome(Descriptor, Bytes.data() + used, Bytes.size() - used);
-    if (got < 0) return errno;
-    if (got == 0) break;
-    used += std::size_t(got);
-  }
-  Bytes.resize(used);
-  char chunk[ChunkSize];
+  Bytes.Reserve(expected);
   for (;;) {
-    const ssize_t got = ReadSome(Descriptor, chunk, sizeof chunk);
+    if (Bytes.Size() == Bytes.Capacity()) Bytes.Reserve(Bytes.Capacity() * 2);
+    const ssize_t got = ReadSome(Descriptor, Bytes.Data() + Bytes.Size(), Bytes.Capacity() - Bytes.Size());
     if (got < 0) return errno;
     if (got == 0) return 0;
-    Bytes.append(chunk, std::size_t(got));
+    Bytes.SetSize(Bytes.Size() + std::size_t(got));
   }
 }
 }  // namespace
 
-int ReadWholeFile(const std::string& Path, std::string& Bytes) {
+int ReadWholeFile(const std::string& Path, TLargeBuffer& Bytes) {
   if (Path == "-") return ReadAll(STDIN_FILENO, Bytes);
   const int descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return errno;

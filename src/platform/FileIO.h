@@ -3,5 +3,7 @@
 
 #include <string>
 
+#include "platform/LargeBuffer.h"
+
 // Reads the whole file ("-" is standard input) into Bytes; returns 0 or the errno of the failure.
-int ReadWholeFile(const std::string& Path, std::string& Bytes);
+int ReadWholeFile(const std::string& Path, TLargeBuffer& Bytes);
