@@ -187,10 +187,16 @@ void FreeTree(TNode*& Node) {
   }
 }
 
-std::string TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t MaxPathLength) {
-  if (MissingCount > 0) return Translate("not complete");
-  if (Duplicate) return Translate("duplicate node");
-  std::string answer;
+void TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t MaxPathLength, std::string& Answer) {
+  if (MissingCount > 0) {
+    Answer = Translate("not complete");
+    return;
+  }
+  if (Duplicate) {
+    Answer = Translate("duplicate node");
+    return;
+  }
+  Answer.clear();
   TData first(false), second(false);
   first.SetItemSize(sizeof(TNode*));
   second.SetItemSize(sizeof(TNode*));
@@ -200,7 +206,7 @@ std::string TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t
   for (std::uint32_t level = 0; level <= MaxPathLength; ++level) {
     for (void* item = current->GetFirst(); item; current->Next(item)) {
       const TNode* node = *static_cast<TNode**>(item);
-      answer += ValueTexts[std::size_t(node->Value)];
+      Answer += ValueTexts[std::size_t(node->Value)];
       if (node->Left) AddNode(*next, node->Left);
       if (node->Right) AddNode(*next, node->Right);
     }
@@ -208,7 +214,6 @@ std::string TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t
     next->SetCount(0);
   }
   FreeTree(Root);
-  return answer;
 }
 
 void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, TParserMessages* Messages) {
@@ -217,6 +222,7 @@ void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, TParserMessa
   parser.DecimalSep = ".";
   parser.ThousandSep = std::string(1, '\0');
   parser.NextToken();
+  std::string answer;
   while (!AtEndToken(parser)) {
     FreeTree(Root);
     std::uint32_t missing = 1;
@@ -225,7 +231,7 @@ void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, TParserMessa
     std::uint32_t maxPathLength = 0;
     bool duplicate = false;
     ReadTreePairs(parser, missing, duplicate, maxPathLength);
-    const std::string answer = TreeAnswer(missing, duplicate, maxPathLength);
+    TreeAnswer(missing, duplicate, maxPathLength, answer);
     OnTree(answer, ReadTimer() - start);
   }
 }

@@ -25,8 +25,9 @@ void DeleteNode(TNode* Node);
 // Needs no stack however deep the tree is.
 void FreeTree(TNode*& Node);
 
-// The answer of the finished tree in Root; a level-order answer also frees the tree.
-std::string TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t MaxPathLength);
+// Puts the answer of the finished tree in Root into Answer (whose memory is reused); a
+// level-order answer also frees the tree.
+void TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t MaxPathLength, std::string& Answer);
 
 // Receives each tree's answer and elapsed timer ticks, in input order, as soon as it is known.
 using TTreeAnswered = std::function<void(const std::string& Answer, std::uint64_t ElapsedTicks)>;

@@ -60,7 +60,7 @@ void TData::Insert(std::int32_t Index) {
   if (FZeroNewItems) std::memset(Slot(Index), 0, FItemSize);
 }
 
-void* TData::Add() {
+void* TData::AddGrowing() {
   if (FItemSize == 0) return nullptr;
   Insert(FCount);
   return Slot(FCount - 1);
@@ -83,12 +83,6 @@ void TData::Replace(std::int32_t Index, const void* Source) {
 void* TData::GetFirst() {
   FIterIndex = 0;
   return Get(0);
-}
-
-void TData::Next(void*& Item) {
-  ++FIterIndex;
-  Item = static_cast<std::uint8_t*>(Item) + FSlotSize;
-  if (Item == Slot(FCount)) Item = nullptr;
 }
 
 void* TData::GetLast() const { return Get(FCount - 1); }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Items are moved as bytes, so only trivially copyable items belong here.
 class TData {
@@ -20,12 +21,22 @@ class TData {
   void Clear();
   void SetCount(std::int32_t NewCount);
   void Insert(std::int32_t Index);
-  void* Add();
+  // Inline while a free slot is left: lists of references are filled in hot loops.
+  void* Add() {
+    if (FCount >= FCapacity || FItemSize == 0) return AddGrowing();
+    std::uint8_t* item = Slot(FCount++);
+    if (FZeroNewItems) std::memset(item, 0, FItemSize);
+    return item;
+  }
   void Delete(std::int32_t Index);
   void* Get(std::int32_t Index) const;
   void Replace(std::int32_t Index, const void* Source);
   void* GetFirst();
-  void Next(void*& Item);
+  void Next(void*& Item) {
+    ++FIterIndex;
+    Item = static_cast<std::uint8_t*>(Item) + FSlotSize;
+    if (Item == Slot(FCount)) Item = nullptr;
+  }
   void* GetLast() const;
 
   std::int32_t Count() const { return FCount; }
@@ -36,6 +47,7 @@ class TData {
   std::int32_t IterIndex() const { return FIterIndex; }
 
  private:
+  void* AddGrowing();
   std::uint8_t* Slot(std::int32_t Index) const { return FData + std::size_t(Index) * FSlotSize; }
 
   std::uint8_t* FData = nullptr;

@@ -159,9 +159,9 @@ bool TDParser::TextAtPositionIs(std::string_view Delimiter) const {
 
 void TDParser::NextToken() {
   TokenText.clear();
+  InputType = tkNone;
   TokenReal = 0;
   TokenInteger = 0;
-  InputType = tkNone;
   if (Position >= TextLength) {
     InputType = tkEndOfInput;
     return;

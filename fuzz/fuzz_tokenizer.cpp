@@ -1,0 +1,38 @@
+// Arbitrary bytes through the tokenizer with strings and comments on: it must end, keep its
+// position inside the text and report with sane positions.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "parser/uDParser.h"
+#include "parser/uParserMsg.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  if (Size == 0) return 0;
+  // The first byte picks the settings, the rest is the text.
+  const std::uint8_t settings = Data[0];
+  const std::string_view text(reinterpret_cast<const char*>(Data + 1), Size - 1);
+  TParserMessages messages;
+  {
+    TDParser parser(text);
+    parser.Messages = &messages;
+    parser.EnableStrings = true;
+    parser.EnableComments = settings & 1;
+    parser.DotIsDecimal = settings & 2;
+    if (settings & 4) parser.DecimalSep = ",";
+    if (settings & 8) parser.ThousandSep = settings & 16 ? "\xA0" : ".";
+    if (settings & 32) parser.StringSep = "\"\"";
+    std::size_t tokens = 0;
+    do {
+      const std::size_t before = parser.Position;
+      parser.NextToken();
+      if (parser.Position > parser.TextLength) __builtin_trap();
+      if (parser.InputType != tkEndOfInput && parser.InputType != tkNone && parser.Position == before) __builtin_trap();
+      if (++tokens > text.size() + 2) __builtin_trap();
+    } while (parser.InputType != tkEndOfInput);
+  }
+  for (std::int32_t i = 0; i < messages.Count(); ++i)
+    if (messages[i].Level == mlError && (messages[i].StartColumn < 0 || messages[i].EndColumn < messages[i].StartColumn))
+      __builtin_trap();
+  return 0;
+}
