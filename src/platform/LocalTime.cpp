@@ -1,20 +1,53 @@
 #include "platform/LocalTime.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace {
-constexpr std::chrono::sys_days DayZero{std::chrono::year{1899} / 12 / 30};
-}
+using namespace std::chrono;
+
+constexpr sys_days DayZero{year{1899} / 12 / 30};
+constexpr double FirstDay = double((sys_days{year{1} / 1 / 1} - DayZero).count());
+constexpr double LastDay = double((sys_days{year{9999} / 12 / 31} - DayZero).count());
+constexpr long long MsPerDay = 86400000;
+}  // namespace
 
 double Now() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
   localtime_r(&now.tv_sec, &local);
-  const std::chrono::sys_days day{std::chrono::year{local.tm_year + 1900} /
-                                  unsigned(local.tm_mon + 1) / unsigned(local.tm_mday)};
-  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                         double(now.tv_nsec / 1000000) / 1000.0;
-  return double((day - DayZero).count()) + seconds / 86400.0;
+  return EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         local.tm_sec, int(now.tv_nsec / 1000000)});
+}
+
+bool DecodeDateTime(double DateTime, TDateTimeParts& Parts) {
+  if (!(DateTime > FirstDay - 1 && DateTime < LastDay + 1)) return false;
+  const double whole = std::trunc(DateTime);
+  auto day = static_cast<long long>(whole);
+  long long ms = std::llround(std::fabs(DateTime - whole) * double(MsPerDay));
+  // A time that rounds up to midnight belongs to the next calendar day.
+  if (ms >= MsPerDay) {
+    ms -= MsPerDay;
+    ++day;
+  }
+  const year_month_day date{DayZero + days{day}};
+  if (!date.ok() || date.year() > year{9999}) return false;
+  Parts.Year = int(date.year());
+  Parts.Month = int(unsigned(date.month()));
+  Parts.Day = int(unsigned(date.day()));
+  Parts.Hour = int(ms / 3600000);
+  Parts.Minute = int(ms / 60000 % 60);
+  Parts.Second = int(ms / 1000 % 60);
+  Parts.Millisecond = int(ms % 1000);
+  return true;
+}
+
+double EncodeDateTime(const TDateTimeParts& Parts) {
+  const sys_days date{year{Parts.Year} / unsigned(Parts.Month) / unsigned(Parts.Day)};
+  const double day = double((date - DayZero).count());
+  const double time =
+      double(((Parts.Hour * 60LL + Parts.Minute) * 60 + Parts.Second) * 1000 + Parts.Millisecond) / double(MsPerDay);
+  return day < 0 ? day - time : day + time;
 }

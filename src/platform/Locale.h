@@ -1,0 +1,22 @@
+// The user's locale, read once from the environment; the process locale is never changed.
+#pragma once
+
+#include <string>
+
+#include "platform/LocalTime.h"
+
+// Texts as the system gives them; empty where it gives nothing.
+struct TLocaleInfo {
+  std::string DecimalSeparator;
+  std::string GroupSeparator;
+  // One byte per group from the decimal point on, as the C library keeps it.
+  std::string Grouping;
+  // strftime formats of the short date and the time.
+  std::string DateFormat;
+  std::string TimeFormat;
+};
+
+const TLocaleInfo& UserLocaleInfo();
+
+// The date-time written with a strftime format in the user's locale; empty on failure.
+std::string FormatLocaleDateTime(const std::string& Format, const TDateTimeParts& Parts);
