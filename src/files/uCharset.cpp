@@ -94,6 +94,22 @@ constexpr TCodePageTable BuildCodePageTable() {
   return table;
 }
 
+constexpr TCodePageTable Table = BuildCodePageTable();
+
+// The table's rows with the bytes below 80 hex, so that converting needs no branch.
+using TByteMaps = std::array<std::array<std::array<std::uint8_t, 256>, 3>, 4>;
+
+constexpr TByteMaps BuildByteMaps() {
+  TByteMaps maps{};
+  for (int to = cpAscii; to <= cpISO88592; ++to)
+    for (int from = 0; from < 3; ++from)
+      for (int byte = 0; byte < 256; ++byte)
+        maps[to][from][byte] = byte < 0x80 ? std::uint8_t(byte) : Table[to][from][byte - 0x80];
+  return maps;
+}
+
+constexpr TByteMaps ByteMaps = BuildByteMaps();
+
 constexpr std::array<std::uint8_t, 256> BuildUpCaseTable() {
   std::array<std::uint8_t, 256> table{};
   for (int i = 0; i < 256; ++i) table[i] = std::uint8_t(i);
@@ -124,9 +140,20 @@ constexpr std::array<TCharByte, 128> BuildCp1250Bytes() {
 
 constexpr std::array<TCharByte, 128> Cp1250Bytes = BuildCp1250Bytes();
 
+// Characters below U+0800 (one or two UTF-8 bytes) are looked up directly.
+constexpr std::array<std::uint8_t, 0x800> BuildCp1250BytesBelow800() {
+  std::array<std::uint8_t, 0x800> bytes{};
+  for (int c = 0; c < 0x800; ++c) bytes[c] = c < 0x80 ? std::uint8_t(c) : '?';
+  for (const TCharByte pair : Cp1250Bytes)
+    if (pair.Char < 0x800) bytes[pair.Char] = pair.Byte;
+  return bytes;
+}
+
+constexpr std::array<std::uint8_t, 0x800> Cp1250BytesBelow800 = BuildCp1250BytesBelow800();
+
 // The windows-1250 byte of Char, or '?' when the code page lacks it.
 std::uint8_t Cp1250Byte(char32_t Char) {
-  if (Char < 0x80) return std::uint8_t(Char);
+  if (Char < 0x800) return Cp1250BytesBelow800[Char];
   const auto found = std::lower_bound(Cp1250Bytes.begin(), Cp1250Bytes.end(), Char,
                                       [](TCharByte pair, char32_t c) { return pair.Char < c; });
   return found != Cp1250Bytes.end() && found->Char == Char ? found->Byte : '?';
@@ -185,14 +212,17 @@ std::size_t SequenceLength(std::string_view Text, std::size_t i) {
   return 0;
 }
 
-// The character at Text[i] of well-formed UTF-8; i moves past it.
+constexpr char32_t Malformed = 0xFFFFFFFF;
+
+// The character at Text[i], and i moves past it; or Malformed, and i stays.
 char32_t DecodeUtf8(std::string_view Text, std::size_t& i) {
   const auto lead = static_cast<unsigned char>(Text[i]);
   if (lead < 0x80) {
     ++i;
     return lead;
   }
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  const std::size_t length = SequenceLength(Text, i);
+  if (length == 0) return Malformed;
   char32_t c = lead & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(Text[i + k]) & 0x3F);
   i += length;
@@ -200,35 +230,45 @@ char32_t DecodeUtf8(std::string_view Text, std::size_t& i) {
 }
 
 std::string Utf8ToCp1250(std::string_view Text) {
-  std::string result;
-  if (!IsValidUtf8(Text)) return result;
-  result.reserve(Text.size());
-  for (std::size_t i = 0; i < Text.size();) result += char(Cp1250Byte(DecodeUtf8(Text, i)));
+  std::string result(Text.size(), '\0');
+  char* out = result.data();
+  for (std::size_t i = 0; i < Text.size();) {
+    if (const auto byte = std::uint8_t(Text[i]); byte < 0x80) {
+      *out++ = char(byte);
+      ++i;
+    } else if (const char32_t c = DecodeUtf8(Text, i); c != Malformed) {
+      *out++ = char(Cp1250Byte(c));
+    } else {
+      return {};
+    }
+  }
+  result.resize(std::size_t(out - result.data()));
   return result;
 }
 
 std::string Cp1250ToUtf8(std::string_view Text) {
   std::size_t length = 0;
   for (char c : Text) length += Cp1250Utf8[std::uint8_t(c)].Length;
-  std::string result(length, '\0');
+  // Every character is copied as three bytes, so the last one needs two spare.
+  std::string result(length + 2, '\0');
   char* out = result.data();
   for (char c : Text) {
     const TUtf8Bytes& bytes = Cp1250Utf8[std::uint8_t(c)];
-    std::memcpy(out, bytes.Bytes, bytes.Length);
+    std::memcpy(out, bytes.Bytes, sizeof bytes.Bytes);
     out += bytes.Length;
   }
+  result.resize(length);
   return result;
 }
 
 void ConvertBytes(std::string& Text, TCodePage From, TCodePage To) {
   if (From == To || From == cpAscii) return;
-  const auto& row = CodePageTable[To][From - cp1250];
-  for (char& c : Text)
-    if (const auto byte = std::uint8_t(c); byte >= 0x80) c = char(row[byte - 0x80]);
+  const auto& map = ByteMaps[To][From - cp1250];
+  for (char& c : Text) c = char(map[std::uint8_t(c)]);
 }
 }  // namespace
 
-constexpr TCodePageTable CodePageTable = BuildCodePageTable();
+constexpr TCodePageTable CodePageTable = Table;
 constexpr std::array<std::uint8_t, 256> UpCaseTable = BuildUpCaseTable();
 
 static_assert([] {
@@ -283,10 +323,10 @@ std::string ConvertCharsetCopy(std::string_view Text, TCodePage From, TCodePage 
 std::u16string Utf8ToWide(std::string_view Text) {
   Text = Text.substr(0, Text.find('\0'));
   std::u16string result;
-  if (!IsValidUtf8(Text)) return result;
   result.reserve(Text.size());
   for (std::size_t i = 0; i < Text.size();) {
     const char32_t c = DecodeUtf8(Text, i);
+    if (c == Malformed) return {};
     if (c < 0x10000) {
       result += char16_t(c);
     } else {
@@ -320,26 +360,16 @@ std::string UpperCaseCz(std::string_view Text) {
 std::string UpperCaseCzUtf8(std::string_view Text) {
   std::string result(Text);
   for (std::size_t i = 0; i < result.size();) {
-    const auto lead = std::uint8_t(result[i]);
-    if (lead < 0x80) {
-      result[i++] = char(UpCaseTable[lead]);
-      continue;
-    }
-    const std::size_t length = SequenceLength(result, i);
-    if (length == 0) {
+    const std::size_t start = i;
+    const char32_t c = DecodeUtf8(result, i);
+    if (c < 0x80) {
+      result[start] = char(UpCaseTable[c]);
+    } else if (c == Malformed) {
       ++i;
-      continue;
+    } else if (i - start == 2) {
+      const std::uint8_t byte = Cp1250Byte(c);
+      if (UpCaseTable[byte] != byte) std::memcpy(&result[start], Cp1250Utf8[UpCaseTable[byte]].Bytes, 2);
     }
-    if (length == 2) {
-      std::size_t next = i;
-      const std::uint8_t byte = Cp1250Byte(DecodeUtf8(result, next));
-      if (byte >= 0x80 && UpCaseTable[byte] != byte) {
-        const TUtf8Bytes& upper = Cp1250Utf8[UpCaseTable[byte]];
-        result[i] = upper.Bytes[0];
-        result[i + 1] = upper.Bytes[1];
-      }
-    }
-    i += length;
   }
   return result;
 }
