@@ -9,6 +9,9 @@
 
 #include "platform/Collation.h"
 
+// glibc's newlocale does not free the list it splits LOCPATH into.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 struct TCase {
   const char* A;
