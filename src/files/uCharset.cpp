@@ -94,22 +94,6 @@ constexpr TCodePageTable BuildCodePageTable() {
   return table;
 }
 
-constexpr TCodePageTable Table = BuildCodePageTable();
-
-// The table's rows with the bytes below 80 hex, so that converting needs no branch.
-using TByteMaps = std::array<std::array<std::array<std::uint8_t, 256>, 3>, 4>;
-
-constexpr TByteMaps BuildByteMaps() {
-  TByteMaps maps{};
-  for (int to = cpAscii; to <= cpISO88592; ++to)
-    for (int from = 0; from < 3; ++from)
-      for (int byte = 0; byte < 256; ++byte)
-        maps[to][from][byte] = byte < 0x80 ? std::uint8_t(byte) : Table[to][from][byte - 0x80];
-  return maps;
-}
-
-constexpr TByteMaps ByteMaps = BuildByteMaps();
-
 constexpr std::array<std::uint8_t, 256> BuildUpCaseTable() {
   std::array<std::uint8_t, 256> table{};
   for (int i = 0; i < 256; ++i) table[i] = std::uint8_t(i);
@@ -119,6 +103,25 @@ constexpr std::array<std::uint8_t, 256> BuildUpCaseTable() {
   for (std::size_t i = 0; i < lower.size(); ++i) table[std::uint8_t(lower[i])] = std::uint8_t(upper[i]);
   return table;
 }
+}  // namespace
+
+constexpr TCodePageTable CodePageTable = BuildCodePageTable();
+constexpr std::array<std::uint8_t, 256> UpCaseTable = BuildUpCaseTable();
+
+namespace {
+// The table's rows with the bytes below 80 hex, so that converting needs no branch.
+using TByteMaps = std::array<std::array<std::array<std::uint8_t, 256>, 3>, 4>;
+
+constexpr TByteMaps BuildByteMaps() {
+  TByteMaps maps{};
+  for (int to = cpAscii; to <= cpISO88592; ++to)
+    for (int from = 0; from < 3; ++from)
+      for (int byte = 0; byte < 256; ++byte)
+        maps[to][from][byte] = byte < 0x80 ? std::uint8_t(byte) : CodePageTable[to][from][byte - 0x80];
+  return maps;
+}
+
+constexpr TByteMaps ByteMaps = BuildByteMaps();
 
 // A windows-1250 byte as a character; a byte without one stands for the control character of the
 // same value, so that it survives a round trip through UTF-8.
@@ -267,9 +270,6 @@ void ConvertBytes(std::string& Text, TCodePage From, TCodePage To) {
   for (char& c : Text) c = char(map[std::uint8_t(c)]);
 }
 }  // namespace
-
-constexpr TCodePageTable CodePageTable = Table;
-constexpr std::array<std::uint8_t, 256> UpCaseTable = BuildUpCaseTable();
 
 static_assert([] {
   for (int byte = 0x80; byte <= 0xFF; ++byte)
