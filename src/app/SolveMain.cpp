@@ -20,7 +20,7 @@ constexpr const char* Usage =
 
 class TOutput {
  public:
-  TOutput() { std::setvbuf(stdout, nullptr, _IOFBF, 1 << 20); }
+  TOutput() { std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14); }
   void Line(std::string_view Text) {
     std::fwrite(Text.data(), 1, Text.size(), stdout);
     std::fputc('\n', stdout);

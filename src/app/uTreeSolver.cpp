@@ -25,9 +25,9 @@
 TNode* Root = nullptr;
 
 namespace {
-// Nodes live in large blocks kept between trees, so building a tree costs no heap call per node
-// and a small tree reuses the nodes its predecessor left warm in the cache. When the last node
-// is freed every block but the first goes back to the system.
+// Nodes live in blocks kept between trees, so building a tree costs no heap call per node and a
+// small tree reuses the nodes its predecessor left warm in the cache. Blocks double from 16 KiB
+// to 2 MiB (huge pages); when the last node is freed every block but the first goes back.
 class TNodePool {
  public:
   TNode* New() {
@@ -51,22 +51,28 @@ class TNodePool {
   }
 
  private:
-  static constexpr std::size_t BlockBytes = std::size_t(2) << 20;
+  static constexpr std::size_t FirstBlockBytes = std::size_t(16) << 10;
+  static constexpr std::size_t LargestBlockBytes = std::size_t(2) << 20;
 
   void AddBlock() {
+    const std::size_t bytes =
+        FBlocks.empty() ? FirstBlockBytes : std::min(FBlocks.back().Capacity() * 2, LargestBlockBytes);
     TLargeBuffer block;
-    block.Reserve(BlockBytes);
-    FNextFresh = reinterpret_cast<TNode*>(block.Data());
-    FBlockEnd = FNextFresh + BlockBytes / sizeof(TNode);
+    block.Reserve(bytes);
+    UseFreshNodesOf(block);
     FBlocks.push_back(std::move(block));
   }
 
   void KeepFirstBlockOnly() {
     FBlocks.resize(1);
     FFree = nullptr;
-    FNextFresh = reinterpret_cast<TNode*>(FBlocks[0].Data());
-    FBlockEnd = FNextFresh + BlockBytes / sizeof(TNode);
-    TL_UNPOISON(FNextFresh, BlockBytes / sizeof(TNode) * sizeof(TNode));
+    UseFreshNodesOf(FBlocks[0]);
+    TL_UNPOISON(FNextFresh, std::size_t(FBlockEnd - FNextFresh) * sizeof(TNode));
+  }
+
+  void UseFreshNodesOf(const TLargeBuffer& Block) {
+    FNextFresh = reinterpret_cast<TNode*>(Block.Data());
+    FBlockEnd = FNextFresh + Block.Capacity() / sizeof(TNode);
   }
 
   std::vector<TLargeBuffer> FBlocks;

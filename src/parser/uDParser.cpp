@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/uMath.h"
@@ -160,7 +161,8 @@ bool TDParser::TextAtPositionIs(std::string_view Delimiter) const {
 void TDParser::NextToken() {
   TokenText.clear();
   InputType = tkNone;
-  TokenReal = 0;
+  // Zero bits are +0.0; plain stores spare the slow 80-bit float store on every token.
+  std::memset(&TokenReal, 0, sizeof TokenReal);
   TokenInteger = 0;
   if (Position >= TextLength) {
     InputType = tkEndOfInput;
