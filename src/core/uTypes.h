@@ -24,5 +24,10 @@ inline constexpr std::array<const char*, mlNone + 1> MessageLevelIds = {
 
 using TArrayOfString = std::vector<std::string>;
 
+struct TStringPair {
+  std::string Name;
+  std::string Value;
+};
+
 // A position in a caller's data, as the index sorts order them.
 using TIndex = std::int32_t;

@@ -1,6 +1,7 @@
 #include "platform/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,13 +9,6 @@
 
 namespace {
 constexpr std::size_t FirstPipeBlock = std::size_t(1) << 20;
-
-ssize_t ReadSome(int Descriptor, char* Into, std::size_t Count) {
-  ssize_t got;
-  do got = read(Descriptor, Into, Count);
-  while (got < 0 && errno == EINTR);
-  return got;
-}
 
 // A regular file gets a block of its size plus one page, so its end is seen without growing;
 // anything else (a pipe, a growing file) doubles the block as it comes.
@@ -29,20 +23,111 @@ int ReadAll(int Descriptor, TLargeBuffer& Bytes) {
   Bytes.Reserve(expected);
   for (;;) {
     if (Bytes.Size() == Bytes.Capacity()) Bytes.Reserve(Bytes.Capacity() * 2);
-    const ssize_t got = ReadSome(Descriptor, Bytes.Data() + Bytes.Size(), Bytes.Capacity() - Bytes.Size());
-    if (got < 0) return errno;
-    if (got == 0) return 0;
-    Bytes.SetSize(Bytes.Size() + std::size_t(got));
+    const std::size_t wanted = Bytes.Capacity() - Bytes.Size();
+    std::size_t got = 0;
+    const int error = ReadFull(Descriptor, Bytes.Data() + Bytes.Size(), wanted, got);
+    Bytes.SetSize(Bytes.Size() + got);
+    if (error != 0 || got < wanted) return error;
   }
+}
+
+int OpenFlags(TOpenAccess Access, bool Create) {
+  int flags = O_CLOEXEC | (Create ? O_CREAT : 0);
+  switch (Access) {
+    case oaRead: return flags | O_RDONLY;
+    case oaWrite: return flags | O_WRONLY;
+    case oaReadWrite: return flags | O_RDWR;
+  }
+  return flags;
+}
+
+int Refuse(int Descriptor, int Error) {
+  close(Descriptor);
+  return Error;
 }
 }  // namespace
 
 int ReadWholeFile(const std::string& Path, TLargeBuffer& Bytes) {
   if (Path == "-") return ReadAll(STDIN_FILENO, Bytes);
-  const int descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return errno;
-  posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+  int descriptor = -1;
+  if (const int error = OpenFile(Path, oaRead, false, descriptor)) return error;
+  AdviseSequential(descriptor);
   const int error = ReadAll(descriptor, Bytes);
   close(descriptor);
   return error;
 }
+
+int OpenFile(const std::string& Path, TOpenAccess Access, bool Create, int& Descriptor) {
+  Descriptor = -1;
+  int opened;
+  do opened = open(Path.c_str(), OpenFlags(Access, Create), 0666);
+  while (opened < 0 && errno == EINTR);
+  if (opened < 0) return errno;
+  struct stat info {};
+  if (fstat(opened, &info) != 0) return Refuse(opened, errno);
+  if (S_ISDIR(info.st_mode)) return Refuse(opened, EISDIR);
+  if (Access != oaRead && flock(opened, LOCK_EX | LOCK_NB) != 0) return Refuse(opened, errno);
+  Descriptor = opened;
+  return 0;
+}
+
+int ReadFull(int Descriptor, void* Into, std::size_t Count, std::size_t& Got) {
+  Got = 0;
+  while (Got < Count) {
+    const ssize_t n = read(Descriptor, static_cast<char*>(Into) + Got, Count - Got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    Got += std::size_t(n);
+  }
+  return 0;
+}
+
+int WriteFull(int Descriptor, const void* From, std::size_t Count, std::size_t& Done) {
+  Done = 0;
+  while (Done < Count) {
+    const ssize_t n = write(Descriptor, static_cast<const char*>(From) + Done, Count - Done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    Done += std::size_t(n);
+  }
+  return 0;
+}
+
+int SeekFile(int Descriptor, std::int64_t Offset) {
+  return lseek(Descriptor, off_t(Offset), SEEK_SET) < 0 ? errno : 0;
+}
+
+int FileSizeOf(int Descriptor, std::int64_t& Size) {
+  struct stat info {};
+  if (fstat(Descriptor, &info) != 0) {
+    Size = -1;
+    return errno;
+  }
+  Size = info.st_size;
+  return 0;
+}
+
+int TruncateFile(int Descriptor) {
+  const off_t here = lseek(Descriptor, 0, SEEK_CUR);
+  if (here < 0) return errno;
+  return ftruncate(Descriptor, here) != 0 ? errno : 0;
+}
+
+int SyncFile(int Descriptor) { return fsync(Descriptor) != 0 ? errno : 0; }
+
+int TouchFile(int Descriptor) {
+  const timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+  return futimens(Descriptor, times) != 0 ? errno : 0;
+}
+
+int CloseFile(int Descriptor) {
+  // Linux releases the descriptor even when close fails, so it is never repeated.
+  return close(Descriptor) != 0 ? errno : 0;
+}
+
+void AdviseSequential(int Descriptor) { posix_fadvise(Descriptor, 0, 0, POSIX_FADV_SEQUENTIAL); }

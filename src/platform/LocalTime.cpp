@@ -16,10 +16,15 @@ constexpr long long MsPerDay = 86400000;
 double Now() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
+  return UnixTimeToDateTime(now.tv_sec, now.tv_nsec);
+}
+
+double UnixTimeToDateTime(std::int64_t Seconds, std::int64_t Nanoseconds) {
+  const time_t seconds = time_t(Seconds);
   tm local{};
-  localtime_r(&now.tv_sec, &local);
+  localtime_r(&seconds, &local);
   return EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                         local.tm_sec, int(now.tv_nsec / 1000000)});
+                         local.tm_sec, int(Nanoseconds / 1000000)});
 }
 
 bool DecodeDateTime(double DateTime, TDateTimeParts& Parts) {
