@@ -97,13 +97,15 @@ bool ReadTreeText(const std::string& FileName, TLargeBuffer& Bytes, std::string_
 
 class TRun {
  public:
-  explicit TRun(bool ShowTime) : FShowTime(ShowTime) { std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14); }
+  TRun(bool ShowTime, bool KeepTimes) : FShowTime(ShowTime), FKeepTimes(KeepTimes) {
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
+  }
 
   void Solve(std::string_view Text) {
     SolveTrees(Text, [this](const std::string& Answer, std::uint64_t Ticks) {
       Line(Answer);
       if (FShowTime) Line("Time: " + ElapsedSeconds(Ticks, ofPlain));
-      Times.Add(ElapsedSeconds(Ticks, ofRegional));
+      if (FKeepTimes) Times.Add(ElapsedSeconds(Ticks, ofRegional));
     });
   }
 
@@ -116,6 +118,7 @@ class TRun {
   }
 
   bool FShowTime;
+  bool FKeepTimes;
 };
 }  // namespace
 
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   if (!options.GenerateDir.empty() && !WriteSamples(AsDir(options.GenerateDir))) exitCode = 1;
-  TRun run(options.ShowTime);
+  TRun run(options.ShowTime, !options.TimeFile.empty());
   TLargeBuffer bytes;
   std::string_view text;
   for (const std::string& file : options.Files) {

@@ -168,6 +168,12 @@ void TDParser::NextToken() {
     InputType = tkEndOfInput;
     return;
   }
+  if (CommentState == csOutside) {
+    // Blanks between tokens, passed in a register.
+    std::size_t position = Position;
+    while (position < TextLength && CharClasses[static_cast<unsigned char>(Buffer[position])] == ccBlank) ++position;
+    Position = position;
+  }
   while (Position < TextLength) {
     const auto c = static_cast<unsigned char>(Buffer[Position]);
     const std::uint8_t charClass = CharClasses[c];
@@ -271,18 +277,18 @@ void TDParser::ReadIdentifier(std::uint8_t FirstClass) {
 }
 
 void TDParser::ReadPunctuation(unsigned char c) {
-  const std::size_t start = Position++;
+  ++Position;
   InputType = PunctuationKinds[c];
+  // TokenText is empty here: appending characters spares a copy call per token.
+  TokenText.push_back(char(c));
   if (Position < TextLength) {
-    if (c == '*' && Buffer[Position] == '*') {
-      InputType = tkDoubleStar;
-      ++Position;
-    } else if (c == ':' && Buffer[Position] == '=') {
-      InputType = tkAssign;
+    const char next = Buffer[Position];
+    if ((c == '*' && next == '*') || (c == ':' && next == '=')) {
+      InputType = c == '*' ? tkDoubleStar : tkAssign;
+      TokenText.push_back(next);
       ++Position;
     }
   }
-  TokenText.assign(Buffer + start, Position - start);
 }
 
 void TDParser::ReadNumber() {
@@ -342,6 +348,15 @@ TDParser::TMantissa TDParser::ReadMantissa(unsigned Base) {
     exact = false;
   };
   std::size_t position = Position;
+  // The common case first: a run of decimal digits, unless a separator is itself a digit.
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!(decimalSepIsChar && isDigit(DecimalSep[0])) && !(thousandSepIsChar && isDigit(ThousandSep[0]))) {
+    while (position < TextLength && isDigit(Buffer[position]) && exactWhole < ExactLimit) {
+      exactWhole = exactWhole * Base + unsigned(Buffer[position] - '0');
+      ++position;
+    }
+    if (exactWhole >= ExactLimit) leaveExact();
+  }
   for (; position < TextLength; ++position) {
     const char c = Buffer[position];
     if ((decimalSepIsChar && !inFraction && c == DecimalSep[0]) || (c == '.' && dotStartsFraction)) {
