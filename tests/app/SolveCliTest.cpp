@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -25,7 +27,8 @@ TRun RunSolve(const std::string& Arguments, const std::string& Input = "") {
   std::filesystem::create_directories(dir);
   const auto in = dir / "in", out = dir / "out", err = dir / "err";
   std::ofstream(in, std::ios::binary) << Input;
-  const std::string command = Program + " " + Arguments + " <" + in.string() + " >" + out.string() + " 2>" +
+  // The time file is written in the regional form: the C locale keeps it predictable.
+  const std::string command = "LC_ALL=C " + Program + " " + Arguments + " <" + in.string() + " >" + out.string() + " 2>" +
                               err.string();
   const int status = std::system(command.c_str());
   auto slurp = [](const std::filesystem::path& p) {
@@ -84,8 +87,51 @@ TEST(SolveCli, UnreadableInputs) {
 TEST(SolveCli, HelpAndUnknownOptions) {
   const TRun help = RunSolve("--help");
   EXPECT_EQ(help.ExitCode, 0);
-  EXPECT_NE(help.Out.find("Usage: treelevels-solve [--no-time] [FILE ...]"), std::string::npos);
+  EXPECT_TRUE(help.Out.starts_with("Usage: treelevels-solve [--no-time] [--generate-samples DIR]")) << help.Out;
   const TRun unknown = RunSolve("--fast");
   EXPECT_EQ(unknown.ExitCode, 2);
-  EXPECT_NE(unknown.Err.find("unknown option --fast"), std::string::npos);
+  EXPECT_NE(unknown.Err.find("bad option --fast"), std::string::npos);
+  EXPECT_EQ(RunSolve("--time-file").ExitCode, 2);  // an option without its value
+}
+
+TEST(SolveCli, SamplesAndTheTimeFileAsTheWindowWritesThem) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tl-samples-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string samples = dir.string();
+  ASSERT_EQ(RunSolve("--generate-samples " + samples).ExitCode, 0);
+  ASSERT_TRUE(std::filesystem::exists(dir / "Tree0-0.txt"));
+  ASSERT_TRUE(std::filesystem::exists(dir / "Tree2-13.txt"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 42);
+  std::ifstream first(dir / "Tree1-0.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "\xEF\xBB\xBF(111,) ()");
+
+  // A second generation in a fresh process draws the same numbers: the files stay untouched.
+  const auto written = std::filesystem::last_write_time(dir / "Tree0-13.txt");
+  std::filesystem::last_write_time(dir / "Tree0-13.txt", written - std::chrono::hours(1));
+  ASSERT_EQ(RunSolve("--generate-samples " + samples).ExitCode, 0);
+  EXPECT_EQ(std::filesystem::last_write_time(dir / "Tree0-13.txt"), written - std::chrono::hours(1));
+
+  const std::string timeFile = (dir / "Time.txt").string();
+  const TRun run = RunSolve("--read-samples " + samples + " --time-file " + timeFile);
+  EXPECT_EQ(run.ExitCode, 0);
+  std::istringstream lines(run.Out);
+  std::string answer, time;
+  int trees = 0;
+  while (std::getline(lines, answer) && std::getline(lines, time)) {
+    EXPECT_TRUE(answer.starts_with("111 ")) << answer.substr(0, 20);
+    EXPECT_TRUE(time.starts_with("Time: ")) << time;
+    ++trees;
+  }
+  EXPECT_EQ(trees, 42);
+  ASSERT_EQ(RunSolve("--no-time --read-samples " + samples + " --time-file " + timeFile).ExitCode, 0);
+  std::ifstream timeText(timeFile, std::ios::binary);
+  const std::string times(std::istreambuf_iterator<char>(timeText), {});
+  EXPECT_TRUE(std::regex_match(times, std::regex("\xEF\xBB\xBF(----\n(\\d+\\.\\d{6}\n){42}){2}"))) << times.substr(0, 80);
+
+  std::filesystem::remove(dir / "Tree1-5.txt");
+  const TRun missing = RunSolve("--no-time --read-samples " + samples);
+  EXPECT_EQ(missing.ExitCode, 1);
+  EXPECT_NE(missing.Err.find("Tree1-5.txt"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
