@@ -64,10 +64,11 @@ class TNodePool {
   }
 
   void KeepFirstBlockOnly() {
+    // The system may hand a released range out again: it must not stay marked as freed nodes.
+    for (const TLargeBuffer& block : FBlocks) TL_UNPOISON(block.Data(), block.Capacity());
     FBlocks.resize(1);
     FFree = nullptr;
     UseFreshNodesOf(FBlocks[0]);
-    TL_UNPOISON(FNextFresh, std::size_t(FBlockEnd - FNextFresh) * sizeof(TNode));
   }
 
   void UseFreshNodesOf(const TLargeBuffer& Block) {

@@ -142,7 +142,7 @@ std::string FillPlaceholders(std::string_view Text, int ArgCount, std::string_vi
 }
 }  // namespace
 
-TDParser::TDParser(const char* Buffer, std::size_t Size) : Buffer(Buffer), TextLength(Size) {}
+TDParser::TDParser(const char* Buffer, std::size_t Size) : Buffer(Buffer), TextLength(Size) { LastTree.Clear(); }
 
 TDParser::TDParser(std::string_view Text) : TDParser(Text.data(), Text.size()) {}
 

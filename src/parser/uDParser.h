@@ -5,9 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/uCharTable.h"
+#include "parser/uVector.h"
 
 class TParserMessages;
 
@@ -46,6 +49,52 @@ enum : int {
 // What CommentState holds.
 enum : std::uint8_t { csOutside, csString, csLineComment, csComment, csComment2 };
 
+// A reference to a node of an expression tree; NoNode stands for an empty argument.
+using TNodeRef = std::int32_t;
+inline constexpr TNodeRef NoNode = -1;
+
+// A node's name: "Number" for a constant, else a library function's name (at most 15 characters).
+class TNodeName {
+ public:
+  static constexpr std::size_t MaxLength = 15;
+  explicit TNodeName(std::string_view Name);
+  std::string_view View() const { return {FChars.data(), FLength}; }
+
+ private:
+  std::array<char, MaxLength> FChars{};
+  std::uint8_t FLength;
+};
+
+// The nodes of one parsed expression, released together.
+class TExprTree {
+ public:
+  TNodeRef AddNumber(long double Value);
+  // An argument may be NoNode.
+  TNodeRef AddCall(TNodeName Name, std::span<const TNodeRef> Args);
+  void Clear();
+  // Evaluates without recursion, so any depth of nesting is safe. NoNode gives an empty vector.
+  TVector Evaluate(TNodeRef Node) const;
+
+  TNodeRef Root = NoNode;
+
+ private:
+  struct TNode {
+    TNodeName Name;
+    bool IsNumber;
+    std::int32_t FirstArg;
+    std::int32_t ArgCount;
+    long double Value;
+  };
+  std::vector<TNode> FNodes;
+  std::vector<TNodeRef> FArgs;
+};
+
+// The tree of the last parse; a new parse and a new tokenizer release it.
+extern TExprTree LastTree;
+
+// How deep brackets, calls and prefix operators may nest before the parser reports and skips.
+inline constexpr std::int32_t MaxExpressionNesting = 256;
+
 class TDParser {
  public:
   // The text is not copied: the caller keeps it alive for the tokenizer's whole life.
@@ -68,6 +117,10 @@ class TDParser {
   void Report(int Kind, std::string_view Arg1);
   void Report(int Kind, std::string_view Arg1, std::string_view Arg2);
   bool AtEnd() const { return Position >= TextLength; }
+
+  // Parses an expression (or the word MIN or MAX) into LastTree and evaluates it; an empty result
+  // gives Default. A value outside Min..Max is reported and limited; NaN is reported and gives Default.
+  long double ReadExpression(long double Min, long double Default, long double Max);
 
   const char* Buffer;
   std::size_t TextLength;
@@ -114,6 +167,20 @@ class TDParser {
   void ReadPunctuation(unsigned char c);
   void AddReport(std::string Text);
 
+  // The grammar, in uDParserExpr.cpp.
+  TNodeRef Expression(TNodeRef Left);
+  TNodeRef Term();
+  TNodeRef Factor();
+  TNodeRef Primary();
+  TNodeRef Call();
+  void SkipPrimary();
+  void SkipGroup();
+  void ReportOutOfRange(long double Value, long double Min, long double Max);
+
   // The line on which the comment or string still open began.
   std::int32_t OpenedOnLine = 0;
+  std::int32_t ExpressionNesting = 0;
+  bool NestingExceeded = false;
+  // Arguments of the calls being parsed; a nested call works above its caller's part.
+  std::vector<TNodeRef> CallArgs;
 };

@@ -1,6 +1,7 @@
 #include "parser/uParserMsg.h"
 
 #include "core/uOutputFormat.h"
+#include "core/uStringList.h"
 #include "shell/uMsg.h"
 
 void TParserMessages::Add(std::int32_t Number, std::int32_t Line, std::int32_t StartColumn,
@@ -19,4 +20,11 @@ void TParserMessages::ToText(std::string& S) const {
     if (i > 0) S += "\r\n";
     S += MessageToText(FMessages[i]);
   }
+}
+
+void TParserMessages::ToStrings(TStrings& Strings) const {
+  Strings.BeginUpdate();
+  Strings.Clear();
+  for (const TParserMessage& message : FMessages) Strings.Add(MessageToText(message));
+  Strings.EndUpdate();
 }

@@ -7,6 +7,8 @@
 
 #include "core/uTypes.h"
 
+class TStrings;
+
 struct TParserMessage {
   std::int32_t Number = 0;  // not shown
   std::int32_t Line = 0;    // 0-based
@@ -28,6 +30,8 @@ class TParserMessages {
   static std::string MessageToText(const TParserMessage& Message);
   // Appends every message, separated by CR LF.
   void ToText(std::string& S) const;
+  // Replaces the lines of Strings with one line per message.
+  void ToStrings(TStrings& Strings) const;
 
  private:
   std::vector<TParserMessage> FMessages;

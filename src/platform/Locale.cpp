@@ -67,3 +67,24 @@ std::string FormatLocaleDateTime(const std::string& Format, const TDateTimeParts
   const std::size_t length = strftime_l(text, sizeof text, Format.c_str(), &t, handle);
   return std::string(text, length);
 }
+
+bool ParseLocaleDateTime(const std::string& Format, const std::string& Text, TDateTimeParts& Parts) {
+  const locale_t handle = UserLocale().Handle();
+  if (Format.empty() || handle == locale_t(0)) return false;
+  std::tm t{};
+  t.tm_year = Parts.Year - 1900;
+  t.tm_mon = Parts.Month - 1;
+  t.tm_mday = Parts.Day;
+  t.tm_hour = Parts.Hour;
+  t.tm_min = Parts.Minute;
+  t.tm_sec = Parts.Second;
+  const char* end = strptime_l(Text.c_str(), Format.c_str(), &t, handle);
+  if (!end) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (end != Text.c_str() + Text.size()) return false;
+  const std::chrono::year_month_day date{std::chrono::year{t.tm_year + 1900}, std::chrono::month{unsigned(t.tm_mon + 1)},
+                                         std::chrono::day{unsigned(t.tm_mday)}};
+  if (!date.ok() || t.tm_hour > 23 || t.tm_min > 59 || t.tm_sec > 59) return false;
+  Parts = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0};
+  return true;
+}

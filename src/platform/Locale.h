@@ -20,3 +20,7 @@ const TLocaleInfo& UserLocaleInfo();
 
 // The date-time written with a strftime format in the user's locale; empty on failure.
 std::string FormatLocaleDateTime(const std::string& Format, const TDateTimeParts& Parts);
+
+// Reads Text with a strptime format in the user's locale; false unless the whole text (up to
+// trailing blanks) fits the format. Fields the format lacks keep their values in Parts.
+bool ParseLocaleDateTime(const std::string& Format, const std::string& Text, TDateTimeParts& Parts);

@@ -1,0 +1,4 @@
+// The built-in truth values and bit operations.
+#pragma once
+
+void RegisterLogicFunctions();
