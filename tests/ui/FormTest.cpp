@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include "files/uFiles.h"
@@ -151,4 +152,18 @@ TEST(Application, ErrorsFromHandlersReachTheMessageService) {
   ASSERT_EQ(Ignores.size(), before + 1);
   EXPECT_EQ(Ignores.back().Msg, "handler failed");
   EXPECT_EQ(Ignores.back().MsgType, mlError);
+}
+
+TEST(FormFullScreen, CoversTheMonitorAndComesBack) {
+  TDForm form("fWide");
+  form.setGeometry(50, 60, 200, 100);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const QRect before = form.geometry();
+  form.SetFullScreen(true);
+  EXPECT_TRUE(form.FullScreen());
+  EXPECT_TRUE(form.isFullScreen());
+  form.SetFullScreen(false);
+  EXPECT_FALSE(form.isFullScreen());
+  EXPECT_EQ(form.geometry(), before);
 }
