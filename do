@@ -9,6 +9,8 @@ PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   time
+  qt6-base-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
+  fontconfig fonts-dejavu-core fonts-liberation2
 )
 
 setup() {

@@ -1,0 +1,151 @@
+// The framework's 32-bit drawing surface: its own pixel memory (rows top-down), clip rectangle,
+// transparent colour and blending routines; the memory is also a QImage for Qt's painter.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <QImage>
+
+#include "gfx/uColor.h"
+#include "gfx/uDrawStyle.h"
+
+class QPainter;
+
+// Inclusive on all four sides.
+struct TDRect {
+  std::int32_t Left = 0, Top = 0, Right = -1, Bottom = -1;
+  bool operator==(const TDRect&) const = default;
+};
+
+// Receives Done in 1024ths and the remainder (Done * Rows mod 1024); true stops the operation.
+using TProgress = std::function<bool(std::uint32_t Done, std::uint32_t Remainder)>;
+
+using TBytes = std::span<const std::uint8_t>;
+
+class TDBitmap {
+ public:
+  static constexpr std::int32_t MaxWidth = 536870912, MaxHeight = 1073741824;
+
+  TDBitmap() = default;
+  TDBitmap(const TDBitmap&) = delete;
+  TDBitmap& operator=(const TDBitmap&) = delete;
+
+  std::int32_t Width() const { return FWidth; }
+  std::int32_t Height() const { return FHeight; }
+  std::uint32_t ByteX() const { return FByteX; }
+  // Scan line 0 (top); null when empty.
+  std::uint8_t* Data() const { return reinterpret_cast<std::uint8_t*>(FPixels.get()); }
+  // The first byte of the whole pixel block, which here is scan line 0.
+  std::uint8_t* BlockStart() const { return Data(); }
+  // The pixel memory seen by Qt, without a copy; Qt writes 0xFF into the fourth byte.
+  QImage Image() const;
+
+  bool SwapRB = false;
+  bool Transparent = false;
+  TColor TransparentColor = clNone;
+
+  void SetSize(std::int32_t NewWidth, std::int32_t NewHeight, TColor FillColor);
+  bool Empty() const { return FWidth < 1 || FHeight < 1; }
+  void Clear() { SetSize(0, 0, clNone); }
+  TPixel* GetPixAddr(std::int32_t X, std::int32_t Y) const {
+    return FPixels.get() + std::size_t(Y) * std::size_t(FWidth) + std::size_t(X);
+  }
+  const TDRect& GetClipRect() const { return FClipRect; }
+  // Ordered and cut to the bitmap.
+  void SetClipRect(const TDRect& Rect);
+  void ResetClipRect();
+
+  // The pixel layout of a colour: system colours resolved, red and blue exchanged unless SwapRB.
+  TPixel ColorToPixel(TColor C) const;
+  TColor PixelToColor(TPixel P) const;
+
+  void AssignBitmap(const TDBitmap& Source);
+  void CopyFromBitmap(const QImage& Source);
+  void CopyToBitmap(QImage& Dest) const;
+  void SwapChannels();
+  void DrawTo(QPainter& Painter, std::int32_t X, std::int32_t Y) const;
+
+  bool LoadFromFile(const std::string& FileName);
+  // Extension in lower case without the dot; failures are reported as errors of FileName.
+  bool LoadFromStream(TBytes Bytes, std::string_view Extension, std::string_view FileName = {});
+  // Encodes by extension. Quality (JPEG): 0 becomes -90, a negative value q is used as -q.
+  bool SaveToStream(std::string& Bytes, std::string_view Extension, std::int32_t Quality,
+                    std::string_view FileName = {}) const;
+  // 1 read, 0 failed (reported), -1 a variant that the platform reader has to read.
+  int ReadBmp(TBytes Bytes, std::string_view FileName);
+
+  void Pix(std::int32_t X, std::int32_t Y, TColor Color, TEffect Effect);
+  void Line(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, TColor Color, TEffect Effect);
+  void Border(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, TColor Color, TEffect Effect);
+  void Bar(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, TColor Color, TEffect Effect);
+  void Bar(const TDRect& Rect, TColor Color, TEffect Effect);
+  void Bar(TColor Color, TEffect Effect);
+  void Border3D(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, TColor TopLeft,
+                TColor BottomRight, std::int32_t LineCount, TEffect Effect);
+  void Border3D(TColor TopLeft, TColor BottomRight, std::int32_t LineCount, TEffect Effect);
+  void BarBorder(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, TColor Color, TEffect Effect);
+  void Bmp(std::int32_t X, std::int32_t Y, const TDBitmap& Source, const TDRect& SourceRect, TEffect Effect);
+  void Bmp(std::int32_t X, std::int32_t Y, const TDBitmap& Source, TEffect Effect);
+  void Texture(const TDBitmap& Source, TEffect Effect);
+  void TextureRect(const TDBitmap& Source, const TDRect& Rect, TEffect Effect);
+  // Colors: C0..C3.
+  void GenerateRGB(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::uint8_t Style,
+                   const TColor (&Colors)[4], TEffect Effect, std::uint32_t Shift, const TProgress& Progress = {});
+  void GenerateRGB(std::uint8_t Style, const TColor (&Colors)[4], TEffect Effect, std::uint32_t Shift = 0,
+                   const TProgress& Progress = {});
+  void FormBitmap(TColor Color);
+  // Source null: resamples itself.
+  void Resize(std::int32_t NewWidth, std::int32_t NewHeight, const TProgress& Progress = {},
+              const TDBitmap* Source = nullptr);
+  // Angle in 1024ths of a turn, counter-clockwise on the screen; the source's centre lands on
+  // (CenterX2 / 2, CenterY2 / 2), given in half pixels so that even sizes have a true centre.
+  void RotatedBmp(std::int32_t CenterX2, std::int32_t CenterY2, const TDBitmap& Source, std::int32_t Angle,
+                  TEffect Effect);
+  void RotatedBmpCenter(const TDBitmap& Source, std::int32_t Angle, TEffect Effect);
+  std::uint32_t ColorCount(std::uint32_t Limit) const;
+  void FindTransparentColor();
+  // A face of an arrow button pointing up (0), left (1), down (2) or right (3).
+  void ArrowFace(const TDRect& Rect, std::uint8_t Direction, bool Down, bool Hot, TColor LightColor, TEffect Effect);
+
+ private:
+  struct TFreePixels {
+    void operator()(TPixel* P) const;
+  };
+  std::unique_ptr<TPixel, TFreePixels> FPixels;
+  std::int32_t FWidth = 0, FHeight = 0;
+  std::uint32_t FByteX = 0;
+  TDRect FClipRect;
+
+  TPixel TransparentPixel() const { return ColorToPixel(TransparentColor) & 0x00FFFFFFu; }
+  void FillRow(TPixel* Row, std::int32_t Count, TPixel Source, TEffect Effect, bool SkipTransparent);
+  void CopyRow(TPixel* Row, const TPixel* Source, std::int32_t Count, TEffect Effect, bool SkipDestTransparent,
+               bool SkipSourceTransparent, TPixel SourceTransparent);
+  bool LoadByQt(TBytes Bytes, const char* Format);
+};
+
+// Readers refuse pictures larger than this, and pictures whose data could not hold the pixels
+// their header claims (at most PixelsPerByte pixels from each byte of the file).
+inline constexpr std::uint64_t MaxPicturePixels = std::uint64_t(1) << 28;
+bool PlausiblePictureSize(std::uint64_t Width, std::uint64_t Height, std::size_t FileSize, std::uint64_t PixelsPerByte);
+inline constexpr const char* TruncatedText = "File is truncated.";
+
+// Red, green and blue of a pixel whatever its byte order.
+struct TRGB {
+  std::uint8_t R, G, B;
+};
+inline TRGB RGBOfPixel(TPixel P, bool SwapRB) {
+  const auto b0 = std::uint8_t(P), b1 = std::uint8_t(P >> 8), b2 = std::uint8_t(P >> 16);
+  return SwapRB ? TRGB{b0, b1, b2} : TRGB{b2, b1, b0};
+}
+inline TPixel PixelOfRGB(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
+  return TPixel(B) | TPixel(G) << 8 | TPixel(R) << 16;
+}
+
+// The form texture; empty until a file is named and found.
+extern std::string FormTextureFileName;
