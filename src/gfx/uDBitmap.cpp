@@ -372,22 +372,22 @@ void TDBitmap::Line(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int3
       FillRuns[Effect](GetPixAddr(run.Left, y), pixel, std::size_t(run.Right - run.Left + 1));
     return;
   }
+  // Midpoint method along the major axis; at an exact tie the minor axis does not step.
   const TColor rgb = ColorToRGB(Color);
-  const std::int64_t dx = std::abs(std::int64_t(X2) - X1), dy = -std::abs(std::int64_t(Y2) - Y1);
+  const std::int64_t dx = std::abs(std::int64_t(X2) - X1), dy = std::abs(std::int64_t(Y2) - Y1);
   const std::int32_t sx = X1 < X2 ? 1 : -1, sy = Y1 < Y2 ? 1 : -1;
-  std::int64_t error = dx + dy;
-  for (std::int32_t x = X1, y = Y1;;) {
+  const bool flat = dx >= dy;
+  const std::int64_t major = flat ? dx : dy, minor = flat ? dy : dx;
+  std::int64_t decision = 2 * minor - major;
+  std::int32_t x = X1, y = Y1;
+  for (std::int64_t i = 0; i <= major; ++i) {
     Pix(x, y, rgb, Effect);
-    if (x == X2 && y == Y2) break;
-    const std::int64_t twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += sx;
+    if (decision > 0) {
+      (flat ? y : x) += flat ? sy : sx;
+      decision -= 2 * major;
     }
-    if (twice <= dx) {
-      error += dx;
-      y += sy;
-    }
+    decision += 2 * minor;
+    (flat ? x : y) += flat ? sx : sy;
   }
 }
 
