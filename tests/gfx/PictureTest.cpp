@@ -314,7 +314,7 @@ TEST(PictureTest, UnsupportedFormatsAreReported) {
   EXPECT_EQ(LastMessage(), "Picture format not supported.");
 }
 
-TEST(PictureTest, LoadFromFileUsesTheOwnBmpReaderAndSwapsForRedFirstBitmaps) {
+TEST(PictureTest, FilesAreReadAndWrittenByExtensionAndRedFirstBitmapsSwapOnLoad) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tl_picture_test";
   std::filesystem::create_directories(dir);
   const std::string name = (dir / "Red.BMP").string();
@@ -331,6 +331,18 @@ TEST(PictureTest, LoadFromFileUsesTheOwnBmpReaderAndSwapsForRedFirstBitmaps) {
   EXPECT_EQ(b.PixelToColor(At(b, 0, 0)), RGBColor(200, 0, 0));
   EXPECT_FALSE(b.LoadFromFile((dir / "missing.png").string()));
   EXPECT_TRUE(b.Empty());
+
+  TDBitmap saved;
+  saved.SetSize(3, 2, RGBColor(9, 8, 7));
+  for (const char* name : {"Copy.png", "Copy.Tga", "copy.bmp"}) {
+    ASSERT_TRUE(saved.SaveToFile((dir / name).string())) << name;
+    TDBitmap back;
+    ASSERT_TRUE(back.LoadFromFile((dir / name).string())) << name;
+    ASSERT_EQ(back.Width(), 3) << name;
+    EXPECT_EQ(At(back, 2, 1), PixelOfRGB(9, 8, 7)) << name;
+  }
+  EXPECT_FALSE(saved.SaveToFile((dir / "copy.tif").string()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "copy.tif"));
   std::filesystem::remove_all(dir);
 }
 }  // namespace
