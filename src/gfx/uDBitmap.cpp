@@ -1,5 +1,7 @@
 #include "gfx/uDBitmap.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -811,8 +813,15 @@ int TDBitmap::ReadBmp(TBytes Bytes, std::string_view FileName) {
 }
 
 bool TDBitmap::LoadByQt(TBytes Bytes, const char* Format) {
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(Bytes.data()), qsizetype(Bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, Format);
+  // Run-length codes and skips let a few bytes stand for many pixels, but not for any number.
+  const QSize size = reader.size();
+  if (!size.isValid() || !PlausiblePictureSize(std::uint64_t(size.width()), std::uint64_t(size.height()), Bytes.size(), 1024))
+    return false;
   QImage image;
-  if (!image.loadFromData(Bytes.data(), int(std::min<std::size_t>(Bytes.size(), INT32_MAX)), Format)) return false;
+  if (!reader.read(&image)) return false;
   CopyFromBitmap(image);
   const std::size_t count = std::size_t(FWidth) * std::size_t(FHeight);
   for (std::size_t i = 0; i < count; ++i) FPixels.get()[i] &= ColorBytes;

@@ -209,6 +209,10 @@ TEST(PictureTest, BmpReaderReportsShortAndForeignFilesAndPassesOtherVariantsOn) 
   ASSERT_EQ(b.Width(), 4);
   EXPECT_EQ(At(b, 0, 0), 0x00FF00u);
   EXPECT_EQ(At(b, 3, 0), 0x0000FFu);
+  // The platform path refuses a size that its few bytes could not describe.
+  const TByteString hugeRle = MakeBmp(100000, 100000, 8, {0x0000FF}, {0, 1}, 1);
+  EXPECT_EQ(b.ReadBmp(View(hugeRle), "huge.bmp"), -1);
+  EXPECT_FALSE(b.LoadFromStream(View(hugeRle), "bmp"));
 }
 
 // A PNG with only a signature and an image header.
