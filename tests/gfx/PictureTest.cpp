@@ -23,7 +23,7 @@ TBytes View(const TByteString& S) { return {S.data(), S.size()}; }
 TPixel At(const TDBitmap& B, int X, int Y) { return *B.GetPixAddr(X, Y); }
 
 void Put(TByteString& Out, std::uint32_t Value, int Bytes) {
-  for (int i = 0; i < Bytes; ++i) Out.push_back(std::uint8_t(Value >> (8 * i)));
+  for (int i = 0; i < Bytes; ++i) Out.push_back(i < 4 ? std::uint8_t(Value >> (8 * i)) : 0);
 }
 
 // A bitmap file: 14 + 40 header bytes, the palette, then the rows as given (first = bottom).
