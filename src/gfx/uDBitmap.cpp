@@ -1,9 +1,12 @@
 #include "gfx/uDBitmap.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,7 +19,7 @@
 #include "gfx/uPng.h"
 #include "gfx/uPpm.h"
 #include "gfx/uTga.h"
-#include "platform/FileIO.h"
+#include "files/uFiles.h"
 #include "shell/uMsg.h"
 
 std::string FormTextureFileName;
@@ -726,9 +729,8 @@ void PutLittleEndian(std::string& Out, std::uint32_t Value, int Bytes) {
 }
 
 std::string LowerExtension(std::string_view FileName) {
-  const std::size_t dot = FileName.rfind('.'), slash = FileName.rfind('/');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-  std::string extension(FileName.substr(dot + 1));
+  std::string extension(FileExtension(FileName));
+  if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
   for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
   return extension;
 }
@@ -811,8 +813,15 @@ int TDBitmap::ReadBmp(TBytes Bytes, std::string_view FileName) {
 }
 
 bool TDBitmap::LoadByQt(TBytes Bytes, const char* Format) {
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(Bytes.data()), qsizetype(Bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, Format);
+  // Run-length codes and skips let a few bytes stand for many pixels, but not for any number.
+  const QSize size = reader.size();
+  if (!size.isValid() || !PlausiblePictureSize(std::uint64_t(size.width()), std::uint64_t(size.height()), Bytes.size(), 1024))
+    return false;
   QImage image;
-  if (!image.loadFromData(Bytes.data(), int(std::min<std::size_t>(Bytes.size(), INT32_MAX)), Format)) return false;
+  if (!reader.read(&image)) return false;
   CopyFromBitmap(image);
   const std::size_t count = std::size_t(FWidth) * std::size_t(FHeight);
   for (std::size_t i = 0; i < count; ++i) FPixels.get()[i] &= ColorBytes;
@@ -848,22 +857,23 @@ bool TDBitmap::LoadFromStream(TBytes Bytes, std::string_view Extension, std::str
 
 bool TDBitmap::LoadFromFile(const std::string& FileName) {
   Clear();
-  TLargeBuffer bytes;
-  for (;;) {
-    const int code = ReadWholeFile(FileName, bytes);
-    if (code == 0) break;
-    if (!IOErrorRetry(FileName, code)) return false;
-  }
-  const TBytes view(reinterpret_cast<const std::uint8_t*>(bytes.Data()), bytes.Size());
+  while (!FileExistsEx(FileName))
+    if (!IOErrorRetry(FileName, ENOENT)) return false;
+  std::unique_ptr<char[]> block;
+  std::int64_t size = 0;
+  if (!ReadBlockFromFile(FileName, block, size)) return false;
+  const TBytes bytes(reinterpret_cast<const std::uint8_t*>(block.get()), std::size_t(size));
   const std::string extension = LowerExtension(FileName);
-  bool loaded = false;
-  const int own = extension == "bmp" ? ReadBmp(view, FileName) : -1;
-  if (own >= 0)
-    loaded = own == 1;
-  else
-    loaded = LoadFromStream(view, extension, FileName);
+  const int own = extension == "bmp" ? ReadBmp(bytes, FileName) : -1;
+  const bool loaded = own >= 0 ? own == 1 : LoadFromStream(bytes, extension, FileName);
   if (loaded && SwapRB) SwapChannels();
   return loaded;
+}
+
+bool TDBitmap::SaveToFile(const std::string& FileName, std::int32_t Quality) const {
+  std::string bytes;
+  return SaveToStream(bytes, LowerExtension(FileName), Quality, FileName) &&
+         WriteBlockToFile(FileName, bytes.data(), bytes.size());
 }
 
 bool TDBitmap::SaveToStream(std::string& Bytes, std::string_view Extension, std::int32_t Quality,

@@ -75,6 +75,7 @@ class TDBitmap {
   // Extension in lower case without the dot; failures are reported as errors of FileName.
   bool LoadFromStream(TBytes Bytes, std::string_view Extension, std::string_view FileName = {});
   // Encodes by extension. Quality (JPEG): 0 becomes -90, a negative value q is used as -q.
+  bool SaveToFile(const std::string& FileName, std::int32_t Quality = -90) const;
   bool SaveToStream(std::string& Bytes, std::string_view Extension, std::int32_t Quality,
                     std::string_view FileName = {}) const;
   // 1 read, 0 failed (reported), -1 a variant that the platform reader has to read.

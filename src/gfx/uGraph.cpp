@@ -73,30 +73,29 @@ std::vector<std::string_view> SplitLines(const QPainter& Canvas, std::string_vie
   std::vector<std::string_view> lines;
   std::string_view rest = Text;
   for (;;) {
-    std::size_t lastBlank = std::string_view::npos, scanned = 0;
-    bool ended = false;
-    for (std::size_t i = 0; i < rest.size() && !ended; i = NextCharacter(rest, i)) {
+    std::size_t lastBlank = std::string_view::npos, scanned = 0, i = 0, cut = 0, skip = 0;
+    for (; i < rest.size(); i = NextCharacter(rest, i)) {
       const char c = rest[i];
       ++scanned;
       if (c == '\r' || c == '\n') {
-        lines.push_back(rest.substr(0, i));
-        rest.remove_prefix(i + (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n' ? 2 : 1));
-        ended = true;
-      } else {
-        if (IsBlank(c)) lastBlank = i;
-        if (WordWrap && std::int32_t(lines.size()) < Breaks && scanned >= 2 &&
-            TextWidth(Canvas, rest.substr(0, NextCharacter(rest, i))) > Width) {
-          const std::size_t end = lastBlank != std::string_view::npos ? lastBlank : i;
-          lines.push_back(rest.substr(0, end));
-          rest.remove_prefix(lastBlank != std::string_view::npos ? lastBlank + 1 : i);
-          ended = true;
-        }
+        cut = i;
+        skip = c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n' ? 2 : 1;
+        break;
+      }
+      if (IsBlank(c)) lastBlank = i;
+      if (WordWrap && std::int32_t(lines.size()) < Breaks && scanned >= 2 &&
+          TextWidth(Canvas, rest.substr(0, NextCharacter(rest, i))) > Width) {
+        cut = lastBlank != std::string_view::npos ? lastBlank : i;
+        skip = lastBlank != std::string_view::npos ? 1 : 0;
+        break;
       }
     }
-    if (!ended) {
+    if (i >= rest.size()) {
       lines.push_back(rest);
       return lines;
     }
+    lines.push_back(rest.substr(0, cut));
+    rest.remove_prefix(cut + skip);
   }
 }
 }  // namespace

@@ -23,7 +23,7 @@ TBytes View(const TByteString& S) { return {S.data(), S.size()}; }
 TPixel At(const TDBitmap& B, int X, int Y) { return *B.GetPixAddr(X, Y); }
 
 void Put(TByteString& Out, std::uint32_t Value, int Bytes) {
-  for (int i = 0; i < Bytes; ++i) Out.push_back(std::uint8_t(Value >> (8 * i)));
+  for (int i = 0; i < Bytes; ++i) Out.push_back(i < 4 ? std::uint8_t(Value >> (8 * i)) : 0);
 }
 
 // A bitmap file: 14 + 40 header bytes, the palette, then the rows as given (first = bottom).
@@ -209,6 +209,10 @@ TEST(PictureTest, BmpReaderReportsShortAndForeignFilesAndPassesOtherVariantsOn) 
   ASSERT_EQ(b.Width(), 4);
   EXPECT_EQ(At(b, 0, 0), 0x00FF00u);
   EXPECT_EQ(At(b, 3, 0), 0x0000FFu);
+  // The platform path refuses a size that its few bytes could not describe.
+  const TByteString hugeRle = MakeBmp(100000, 100000, 8, {0x0000FF}, {0, 1}, 1);
+  EXPECT_EQ(b.ReadBmp(View(hugeRle), "huge.bmp"), -1);
+  EXPECT_FALSE(b.LoadFromStream(View(hugeRle), "bmp"));
 }
 
 // A PNG with only a signature and an image header.
@@ -314,7 +318,7 @@ TEST(PictureTest, UnsupportedFormatsAreReported) {
   EXPECT_EQ(LastMessage(), "Picture format not supported.");
 }
 
-TEST(PictureTest, LoadFromFileUsesTheOwnBmpReaderAndSwapsForRedFirstBitmaps) {
+TEST(PictureTest, FilesAreReadAndWrittenByExtensionAndRedFirstBitmapsSwapOnLoad) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tl_picture_test";
   std::filesystem::create_directories(dir);
   const std::string name = (dir / "Red.BMP").string();
@@ -331,6 +335,18 @@ TEST(PictureTest, LoadFromFileUsesTheOwnBmpReaderAndSwapsForRedFirstBitmaps) {
   EXPECT_EQ(b.PixelToColor(At(b, 0, 0)), RGBColor(200, 0, 0));
   EXPECT_FALSE(b.LoadFromFile((dir / "missing.png").string()));
   EXPECT_TRUE(b.Empty());
+
+  TDBitmap saved;
+  saved.SetSize(3, 2, RGBColor(9, 8, 7));
+  for (const char* name : {"Copy.png", "Copy.Tga", "copy.bmp"}) {
+    ASSERT_TRUE(saved.SaveToFile((dir / name).string())) << name;
+    TDBitmap back;
+    ASSERT_TRUE(back.LoadFromFile((dir / name).string())) << name;
+    ASSERT_EQ(back.Width(), 3) << name;
+    EXPECT_EQ(At(back, 2, 1), PixelOfRGB(9, 8, 7)) << name;
+  }
+  EXPECT_FALSE(saved.SaveToFile((dir / "copy.tif").string()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "copy.tif"));
   std::filesystem::remove_all(dir);
 }
 }  // namespace
