@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The one entry script: ./do setup | build | run | test | bench | sanitize | fuzz [seconds [target]]
+# The one entry script: ./do setup | build | run | screenshot | test | bench | sanitize | fuzz [seconds [target]]
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -11,6 +11,7 @@ PACKAGES=(
   time
   qt6-base-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
   fontconfig fonts-dejavu-core fonts-liberation2
+  xvfb xauth
 )
 
 setup() {
@@ -53,9 +54,13 @@ case "${1:-}" in
   build) build ;;
   run)
     build
-    shift
-    if [ $# -eq 0 ]; then set -- build/Data/TreeO.txt; fi
-    exec build/treelevels-solve "$@"
+    exec build/treelevels
+    ;;
+  screenshot)
+    build
+    # A real X server, so that the window is placed and drawn as a user would see it.
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-first-paint build/screenshot.png >/dev/null
+    echo "build/screenshot.png"
     ;;
   test)
     build
@@ -97,7 +102,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    echo "usage: ./do setup | build | run [FILE...] | test | bench | sanitize | fuzz [seconds [target]]" >&2
+    echo "usage: ./do setup | build | run | screenshot | test | bench | sanitize | fuzz [seconds [target]]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,45 @@
+// The main window: reads a tree file or the samples, shows each tree's answer and time, appends
+// the times to "Time.txt", and generates the samples.
+#pragma once
+
+#include <memory>
+
+#include "files/uFiles.h"
+#include "ui/uDButton.h"
+#include "ui/uDForm.h"
+#include "ui/uDMemo.h"
+
+class QMenu;
+
+class TfMain : public TDForm {
+ public:
+  TfMain();
+  ~TfMain() override;
+
+  TDButton* ButtonTree;
+  TDMemo* MemoOutput;
+  TDMemo* MemoParser;
+  std::unique_ptr<TFileDialog> OpenDialog1;
+  TDButton* ButtonGenerateSamples;
+  TDButton* ButtonSamples;
+  TDButton* ButtonOutput;
+  TDButton* ButtonTime;
+  QMenu* File1;
+  QMenu* Options1;
+  QMenu* Help1;
+
+  // Read Tree... (Tag 0) and Read Samples (Tag 1).
+  void ButtonTreeClick(TDButton& Sender);
+  void ButtonGenerateSamplesClick();
+
+ protected:
+  void Resized() override;
+  bool CloseQuery() override;
+
+ private:
+  void FormCreate();
+  void FormResize();
+  bool ChooseTreeFile(std::string& FileName);
+};
+
+extern TfMain* fMain;

@@ -1,0 +1,5 @@
+#include "files/uDIniFile.h"
+
+TDIniFile* IniFile = nullptr;
+
+void TDIniFile::RWFormPos(TDForm& /*Form*/, bool /*Save*/) {}

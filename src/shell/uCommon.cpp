@@ -1,0 +1,44 @@
+#include "shell/uCommon.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include "files/uDIniFile.h"
+#include "files/uFiles.h"
+#include "shell/uDictionary.h"
+#include "ui/uDForm.h"
+
+namespace {
+bool WindowBackgroundTexture = true;
+TColor WindowBackgroundColor = clBtnFace;
+
+QMenu* FindMenu(TDForm& Form, const char* Name) { return Form.MainMenu()->findChild<QMenu*>(Name); }
+
+void AddExitItem(TDForm& Form) {
+  QMenu* file = FindMenu(Form, "File1");
+  if (!file) return;
+  QAction* exit = file->addAction(QString::fromStdString(Translate("Exit")));
+  exit->setObjectName("Exit1");
+  exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+  QObject::connect(exit, &QAction::triggered, &Form, &QWidget::close);
+}
+}  // namespace
+
+bool BackgroundTexture() { return WindowBackgroundTexture; }
+TColor BackgroundColor() { return WindowBackgroundColor; }
+void SetBackgroundTexture(bool Value) { WindowBackgroundTexture = Value; }
+
+void CommonCreate() {
+  InitPaths();
+  FormTextureFileName = GraphDir + "Form.png";
+  IniFile = new TDIniFile(MainIniFile);
+}
+
+void CommonForm(TDForm& Form) { AddExitItem(Form); }
+
+void CommonFree() {
+  TDForm* main = MainForm;
+  delete main;
+  delete IniFile;
+  IniFile = nullptr;
+}

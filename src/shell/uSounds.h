@@ -1,0 +1,13 @@
+// Event sounds of the framework's controls. Nothing plays yet: the table, the wave output and
+// the Sounds dialog come later; callers already make their calls here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/uTypes.h"
+
+// Appends one table entry per name; returns the index of the first.
+std::size_t AddSounds(const TArrayOfString& Names, bool Disabled);
+// Plays entry Index panned by X within Width.
+void PlayTableSound(std::size_t Index, std::int32_t X, std::int32_t Width);

@@ -1,0 +1,230 @@
+#include "ui/uDForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QIcon>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+
+#include "files/uFiles.h"
+#include "shell/uCommon.h"
+#include "shell/uLog.h"
+
+TDForm* MainForm = nullptr;
+
+class TDForm::TClient : public QWidget {
+ public:
+  explicit TClient(TDForm& Form) : QWidget(&Form), Form(Form) {
+    // The paint covers everything: no erasing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter canvas(this);
+    Form.PaintClient(canvas);
+  }
+
+ private:
+  TDForm& Form;
+};
+
+TDForm::TDForm(const std::string& Name, QWidget* Parent)
+    : QWidget(Parent, Qt::Window), FClient(new TClient(*this)), FColor(BackgroundColor()), LastColor(FColor) {
+  setObjectName(QString::fromStdString(Name));
+  if (!MainForm) MainForm = this;
+  QFont font = QApplication::font();
+  font.setPixelSize(11);
+  setFont(font);
+  KeepOnScreen();
+  LoadIcon();
+  LayoutClient();
+}
+
+TDForm::~TDForm() {
+  if (FFullScreen) SetFullScreen(false);
+  if (MainForm == this) MainForm = nullptr;
+}
+
+void TDForm::LoadIcon() {
+  std::string name = Name();
+  if (!name.empty() && name[0] == 'f') name.erase(0, 1);
+  if (name == "Main") name = TL_INTERNAL_NAME;
+  const std::string fileName = GraphDir + name + ".ico";
+  if (!GraphDir.empty() && FileExistsEx(fileName)) setWindowIcon(QIcon(QString::fromStdString(fileName)));
+}
+
+void TDForm::SetCaption(const std::string& Value) {
+  if (Value != Caption()) setWindowTitle(QString::fromStdString(Value));
+}
+
+void TDForm::SetColor(TColor Value) {
+  FColor = Value;
+  FClient->update();
+}
+
+int TDForm::ClientWidth() const { return FClient->width(); }
+int TDForm::ClientHeight() const { return FClient->height(); }
+
+void TDForm::SetClientSize(int Width, int Height) {
+  resize(Width, Height + (FMenu ? FMenu->sizeHint().height() : 0));
+  LayoutClient();
+}
+
+QMenuBar* TDForm::MainMenu() {
+  if (!FMenu) {
+    FMenu = new QMenuBar(this);
+    FMenu->setNativeMenuBar(false);
+    LayoutClient();
+  }
+  return FMenu;
+}
+
+void TDForm::LayoutClient() {
+  const int menuHeight = FMenu ? FMenu->sizeHint().height() : 0;
+  if (FMenu) FMenu->setGeometry(0, 0, width(), menuHeight);
+  const QRect area(0, menuHeight, width(), std::max(0, height() - menuHeight));
+  if (area == FClient->geometry()) return;
+  FClient->setGeometry(area);
+  ClientResized();
+}
+
+void TDForm::resizeEvent(QResizeEvent*) { LayoutClient(); }
+
+void TDForm::ClientResized() {
+  if (isVisible() && ClientWidth() > 0 && ClientHeight() > 0) UpdateBackBitmap(false);
+  Resized();
+}
+
+void TDForm::UpdateBackBitmap(bool Force) {
+  if (FBackground == baNone || FBackground == baOpenGL) {
+    BackBitmap.Clear();
+    return;
+  }
+  if (!Force && BackBitmap.Width() == ClientWidth() && BackBitmap.Height() == ClientHeight() && FColor == LastColor)
+    return;
+  BackBitmap.Clear();
+  BackBitmap.SetSize(ClientWidth(), ClientHeight(), FColor);
+  LastColor = FColor;
+  if (FBackground == baGradient && BackgroundTexture() && !BackBitmap.Empty()) BackBitmap.FormBitmap(FColor);
+}
+
+void TDForm::PaintClient(QPainter& Canvas) {
+  const bool ownPaintFirst = FBackground == baUser || FBackground == baOpenGLBitmap;
+  if (ownPaintFirst) Paint(Canvas);
+  if (FBackground != baNone) {
+    UpdateBackBitmap(false);
+    BackBitmap.DrawTo(Canvas, 0, 0);
+  }
+  if (!ownPaintFirst) Paint(Canvas);
+}
+
+void TDForm::SetBackground(TBackground Value) {
+  if (Value == FBackground) return;
+  FBackground = Value;
+  UpdateBackBitmap(true);
+  FClient->update();
+}
+
+void TDForm::changeEvent(QEvent* Event) {
+  if (Event->type() == QEvent::PaletteChange && FBackground != baUser && FBackground != baOpenGLBitmap)
+    UpdateBackBitmap(true);
+  QWidget::changeEvent(Event);
+}
+
+void TDForm::showEvent(QShowEvent* Event) {
+  KeepOnScreen();
+  QWidget::showEvent(Event);
+  ClientResized();
+}
+
+void TDForm::SetFullScreen(bool Value) {
+  if (Value == FFullScreen) return;
+  FFullScreen = Value;
+  if (const QScreen* monitor = screen(); monitor && monitor->geometry() != monitor->availableGeometry())
+    MainLogAdd(Value ? "HideTaskBar" : "ShowTaskBar", mlInformation);
+  if (Value) {
+    SavedGeometry = saveGeometry();
+    showFullScreen();
+  } else {
+    showNormal();
+    restoreGeometry(SavedGeometry);
+  }
+  UpdateBackBitmap(true);
+}
+
+void TDForm::KeepOnScreen() {
+  const QScreen* monitor = screen();
+  if (!monitor) return;
+  const QRect area = monitor->availableGeometry();
+  const QRect frame = frameGeometry();
+  QPoint p = frame.topLeft();
+  if (p.x() + frame.width() > area.x() + area.width()) p.rx() = area.x() + area.width() - frame.width();
+  if (p.y() + frame.height() > area.y() + area.height()) p.ry() = area.y() + area.height() - frame.height();
+  p.rx() = std::max(p.x(), area.x());
+  p.ry() = std::max(p.y(), area.y());
+  if (p != frame.topLeft()) move(p);
+}
+
+QPoint TDForm::CenterPosition() const {
+  const QWidget* active = QApplication::activeWindow();
+  const TDForm* over = dynamic_cast<const TDForm*>(active);
+  if (!over) over = MainForm;
+  const QSize size = frameGeometry().size();
+  QRect target;
+  if (over && over != this)
+    target = over->frameGeometry();
+  else if (const QScreen* monitor = screen())
+    target = monitor->availableGeometry();
+  return {target.x() + (target.width() - size.width()) / 2, target.y() + (target.height() - size.height()) / 2};
+}
+
+void TDForm::Center() { move(CenterPosition()); }
+
+void TDForm::SetModalResult(TModalResult Value) {
+  FModalResult = Value;
+  if (Value != mrNone && ModalLoop) ModalLoop->quit();
+}
+
+TModalResult TDForm::ShowModal() {
+  FModalResult = mrNone;
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  QEventLoop loop;
+  ModalLoop = &loop;
+  if (FModalResult == mrNone) loop.exec();
+  ModalLoop = nullptr;
+  hide();
+  setWindowModality(Qt::NonModal);
+  return FModalResult;
+}
+
+void TDForm::closeEvent(QCloseEvent* Event) {
+  if (!CloseQuery()) {
+    Event->ignore();
+    return;
+  }
+  if (ModalLoop) {
+    if (FModalResult == mrNone) FModalResult = mrCancel;
+    ModalLoop->quit();
+  }
+  Event->accept();
+}
+
+void CloseAndFree(TDForm*& Form) {
+  if (!Form) return;
+  Form->close();
+  delete Form;
+  Form = nullptr;
+}
+
+void BringForward(TDForm& Form) {
+  if (Form.isHidden()) {
+    Form.show();
+    return;
+  }
+  Form.raise();
+  Form.activateWindow();
+}

@@ -1,0 +1,97 @@
+// The base of every window: a client area below the menu bar painted from a background bitmap,
+// placement helpers, full screen, the icon by name and modal showing with a modal result.
+#pragma once
+
+#include <QByteArray>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+#include "gfx/uDBitmap.h"
+
+class QEventLoop;
+class QMenuBar;
+
+enum TBackground : std::uint8_t { baNone, baUser, baStandard, baGradient, baOpenGL, baOpenGLBitmap };
+
+using TModalResult = int;
+enum : TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+class TDForm : public QWidget {
+ public:
+  // Name is the component name; it also names the form's icon.
+  explicit TDForm(const std::string& Name, QWidget* Parent = nullptr);
+  ~TDForm() override;
+
+  std::string Name() const { return objectName().toStdString(); }
+  std::string Caption() const { return windowTitle().toStdString(); }
+  void SetCaption(const std::string& Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+
+  TDBitmap BackBitmap;
+  TBackground Background() const { return FBackground; }
+  void SetBackground(TBackground Value);
+  void UpdateBackBitmap(bool Force);
+
+  bool FullScreen() const { return FFullScreen; }
+  void SetFullScreen(bool Value);
+  // Full screen would switch the display mode; the switch keeps the current mode.
+  bool ChangeMode = false;
+
+  // The area below the menu bar, parent of the form's controls.
+  QWidget* Client() const { return FClient; }
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientSize(int Width, int Height);
+  // The non-native menu bar above the client area, created on first use.
+  QMenuBar* MainMenu();
+
+  void KeepOnScreen();
+  // Top-left point that centres the form over the active form, else on its monitor.
+  QPoint CenterPosition() const;
+  void Center();
+
+  TModalResult ModalResult() const { return FModalResult; }
+  // A result other than mrNone ends ShowModal.
+  void SetModalResult(TModalResult Value);
+  TModalResult ShowModal();
+
+ protected:
+  // The form's own painting of the client area: before the background with baUser and
+  // baOpenGLBitmap, after it otherwise.
+  virtual void Paint(QPainter& /*Canvas*/) {}
+  // The client area got a new size.
+  virtual void Resized() {}
+  // False keeps the form open.
+  virtual bool CloseQuery() { return true; }
+
+  void closeEvent(QCloseEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+
+ private:
+  class TClient;
+  QWidget* FClient;
+  QMenuBar* FMenu = nullptr;
+  TColor FColor;
+  TColor LastColor;
+  TBackground FBackground = baGradient;
+  bool FFullScreen = false;
+  QByteArray SavedGeometry;
+  QEventLoop* ModalLoop = nullptr;
+  TModalResult FModalResult = mrNone;
+
+  void LayoutClient();
+  void PaintClient(QPainter& Canvas);
+  void ClientResized();
+  void LoadIcon();
+};
+
+// The first form created: the main form.
+extern TDForm* MainForm;
+
+void CloseAndFree(TDForm*& Form);
+// Shows a hidden form, or brings a visible one to the front.
+void BringForward(TDForm& Form);

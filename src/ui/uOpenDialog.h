@@ -1,0 +1,24 @@
+// The open-file dialog of the toolkit behind the file layer's dialog interface.
+#pragma once
+
+#include <QStringList>
+#include <string>
+#include <string_view>
+
+#include "files/uFiles.h"
+
+class QWidget;
+
+// "Text file (*.txt)|*.txt|All Files (*)|*" gives "Text file (*.txt)", "All Files (*)";
+// "*.*" becomes "*", since on Linux it would hide names without a dot.
+QStringList DialogFilters(std::string_view Filter);
+
+class TOpenDialog : public TFileDialog {
+ public:
+  TOpenDialog(QWidget* Owner, std::string Title) : Owner(Owner), Title(std::move(Title)) {}
+  bool Execute() override;
+
+ private:
+  QWidget* Owner;
+  std::string Title;
+};

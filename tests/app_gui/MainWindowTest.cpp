@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "MessageLog.h"
+#include "app/uMain.h"
+#include "app/uTreeSamples.h"
+#include "app/uTreeSolver.h"
+#include "files/uFiles.h"
+#include "shell/uCommon.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string Mark = "\xEF\xBB\xBF";
+
+std::string FileText(const std::string& Name) {
+  std::ifstream in(Name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string WithoutMark(std::string Text) { return Text.starts_with(Mark) ? Text.substr(Mark.size()) : Text; }
+
+std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> lines;
+  std::istringstream in(Text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct TPair {
+  int Value;
+  std::string Path;
+};
+
+// The pairs of a sample file, without the closing "()".
+std::vector<TPair> Pairs(const std::string& Text) {
+  std::vector<TPair> pairs;
+  static const std::regex pair(R"(\((\d+),([LR]*)\) )");
+  for (auto it = std::sregex_iterator(Text.begin(), Text.end(), pair); it != std::sregex_iterator(); ++it)
+    pairs.push_back({std::stoi((*it)[1]), (*it)[2]});
+  return pairs;
+}
+
+std::string SolvedAlone(const std::string& Text) {
+  std::string answer;
+  int trees = 0;
+  SolveTrees(Text, [&](const std::string& A, std::uint64_t) {
+    answer = A;
+    ++trees;
+  });
+  return trees == 1 ? answer : "trees: " + std::to_string(trees);
+}
+
+bool IsTimeLine(const std::string& Line) {
+  static const std::regex time(R"(Time: \d+[.,]\d{6})");
+  return std::regex_match(Line, time);
+}
+
+class TChosenFile : public TFileDialog {
+ public:
+  bool Accept = true;
+  std::string Choice;
+  int Calls = 0;
+  std::string OfferedName, OfferedDir, OfferedFilter;
+  bool Execute() override {
+    ++Calls;
+    OfferedName = FileName;
+    OfferedDir = InitialDir;
+    OfferedFilter = Filter;
+    if (Accept) FileName = Choice;
+    return Accept;
+  }
+};
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(UserDir);
+    fs::create_directories(UserDir);
+    Form = std::make_unique<TfMain>();
+    auto dialog = std::make_unique<TChosenFile>();
+    dialog->Filter = Form->OpenDialog1->Filter;
+    Dialog = dialog.get();
+    Form->OpenDialog1 = std::move(dialog);
+    Form->show();
+  }
+  void Click(TDButton* Button) { QTest::mouseClick(Button, Qt::LeftButton); }
+  std::vector<std::string> Memo() const { return Lines(Form->MemoOutput->Text()); }
+  std::string TimeFile() const { return FileText(UserDir + "Time.txt"); }
+
+  std::unique_ptr<TfMain> Form;
+  TChosenFile* Dialog = nullptr;
+};
+}  // namespace
+
+TEST_F(MainWindow, ComponentsStandAtTheirPlacesWithTheirCaptions) {
+  struct Case {
+    TDButton* Button;
+    QRect Place;
+    const char* Caption;
+    int Tag;
+  };
+  for (const Case& c : {Case{Form->ButtonTree, {8, 8, 75, 25}, "&Read Tree...", 0},
+                        Case{Form->ButtonGenerateSamples, {208, 8, 105, 25}, "&Generate Samples", 0},
+                        Case{Form->ButtonSamples, {88, 8, 81, 25}, "&Read Samples", 1},
+                        Case{Form->ButtonOutput, {8, 40, 65, 17}, "&Output", 0},
+                        Case{Form->ButtonTime, {72, 40, 65, 17}, "&Time", 0}}) {
+    EXPECT_EQ(c.Button->geometry(), c.Place) << c.Caption;
+    EXPECT_EQ(c.Button->Caption(), c.Caption);
+    EXPECT_EQ(c.Button->Tag, c.Tag) << c.Caption;
+    EXPECT_EQ(c.Button->parentWidget(), Form->Client());
+  }
+  EXPECT_TRUE(Form->ButtonOutput->Down() && Form->ButtonOutput->AutoChange);
+  EXPECT_TRUE(Form->ButtonTime->Down() && Form->ButtonTime->AutoChange);
+  EXPECT_EQ(Form->MemoOutput->pos(), QPoint(8, 56));
+  EXPECT_EQ(Form->MemoParser->x(), 8);
+  EXPECT_EQ(Form->minimumSize(), QSize(330, 192));
+  EXPECT_EQ(Form->Caption(), "Tree Levels");
+  EXPECT_EQ(Form->File1->objectName(), "File1");
+  EXPECT_EQ(Form->Options1->objectName(), "Options1");
+  EXPECT_EQ(Form->Help1->objectName(), "Help1");
+}
+
+TEST_F(MainWindow, ResizeLaysOutBothMemos) {
+  Form->SetClientSize(400, 600);
+  EXPECT_EQ(Form->MemoOutput->geometry(), QRect(8, 56, 384, 264));
+  EXPECT_EQ(Form->MemoParser->geometry(), QRect(8, 328, 384, 264));
+  Form->SetClientSize(401, 601);
+  EXPECT_EQ(Form->MemoOutput->geometry(), QRect(8, 56, 385, 264));
+  EXPECT_EQ(Form->MemoParser->geometry(), QRect(8, 328, 385, 264));
+}
+
+TEST_F(MainWindow, GeneratedSamplesAreReadBackInOrderAndTimed) {
+  Click(Form->ButtonGenerateSamples);
+
+  std::vector<std::string> expected;
+  for (unsigned mode = 0; mode < SampleModes; ++mode)
+    for (unsigned depth = 0; depth < SampleDepths; ++depth) {
+      const std::string name = UserDir + SampleFileName(mode, depth);
+      ASSERT_TRUE(fs::exists(name)) << name;
+      const std::string raw = FileText(name);
+      EXPECT_TRUE(raw.starts_with(Mark)) << name;
+      const std::string text = WithoutMark(raw);
+      ASSERT_TRUE(text.starts_with("(111,) ") && text.ends_with("()")) << name;
+      const std::vector<TPair> pairs = Pairs(text);
+      const unsigned maxDepth = mode == 2 ? depth * 64 : depth;
+      if (mode == 0) {
+        EXPECT_EQ(pairs.size(), (std::size_t(2) << depth) - 1) << name;
+      }
+      if (mode == 2) {
+        EXPECT_EQ(pairs.size(), depth * 64 + 1) << name;
+      }
+      for (std::size_t i = 1; i < pairs.size(); ++i) {
+        const std::string& path = pairs[i].Path;
+        // Pre-order: the parent is the previous node or one of its ancestors, a left child first.
+        const std::string parent = path.substr(0, path.size() - 1);
+        EXPECT_TRUE(pairs[i - 1].Path.starts_with(parent)) << name << " " << path;
+        EXPECT_LE(path.size(), maxDepth);
+        if (path.back() == 'L') {
+          EXPECT_EQ(pairs[i - 1].Path, parent) << name;
+        }
+        EXPECT_GE(pairs[i].Value, 0);
+        EXPECT_LE(pairs[i].Value, 255);
+      }
+      expected.push_back(SolvedAlone(text));
+    }
+  EXPECT_EQ(WithoutMark(FileText(UserDir + "Tree0-0.txt")), "(111,) ()");
+  EXPECT_EQ(WithoutMark(FileText(UserDir + "Tree1-0.txt")), "(111,) ()");
+  EXPECT_EQ(WithoutMark(FileText(UserDir + "Tree2-0.txt")), "(111,) ()");
+  std::vector<std::string> paths;
+  for (const TPair& p : Pairs(WithoutMark(FileText(UserDir + "Tree0-2.txt")))) paths.push_back(p.Path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"", "L", "LL", "LR", "R", "RL", "RR"}));
+
+  Click(Form->ButtonSamples);
+  const std::vector<std::string> memo = Memo();
+  ASSERT_EQ(memo.size(), 84u);
+  for (std::size_t i = 0; i < 42; ++i) {
+    EXPECT_EQ(memo[2 * i], expected[i]) << i;
+    EXPECT_TRUE(IsTimeLine(memo[2 * i + 1])) << memo[2 * i + 1];
+  }
+  const std::vector<std::string> times = Lines(TimeFile());
+  ASSERT_EQ(times.size(), 43u);
+  EXPECT_EQ(times[0], Mark + "----");
+  for (std::size_t i = 1; i < times.size(); ++i) EXPECT_EQ("Time: " + times[i], memo[2 * i - 1]);
+
+  Click(Form->ButtonOutput);
+  EXPECT_FALSE(Form->ButtonOutput->Down());
+  Click(Form->ButtonSamples);
+  const std::vector<std::string> after = Memo();
+  ASSERT_EQ(after.size(), 84u + 42u);
+  for (std::size_t i = 84; i < after.size(); ++i) EXPECT_TRUE(IsTimeLine(after[i])) << after[i];
+  const std::string timeFile = TimeFile();
+  EXPECT_EQ(Lines(timeFile).size(), 86u);
+  EXPECT_EQ(timeFile.find(Mark, 1), std::string::npos);
+  EXPECT_EQ(Lines(timeFile)[43], "----");
+}
+
+TEST_F(MainWindow, RegenerationLeavesUnchangedFilesUntouched) {
+  Click(Form->ButtonGenerateSamples);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const char* name : {"Tree0-0.txt", "Tree0-13.txt"}) fs::last_write_time(UserDir + name, old);
+  const std::string before = FileText(UserDir + "Tree0-13.txt");
+  Click(Form->ButtonGenerateSamples);
+  EXPECT_EQ(fs::last_write_time(UserDir + "Tree0-0.txt"), old);
+  ASSERT_NE(FileText(UserDir + "Tree0-13.txt"), before);
+  EXPECT_GT(fs::last_write_time(UserDir + "Tree0-13.txt"), old);
+}
+
+TEST_F(MainWindow, ReadSamplesBeforeGeneratingReportsTheMissingFilesAndStillLogsTheRun) {
+  TAnsweringPresenter::Shown.clear();
+  Click(Form->ButtonSamples);
+  EXPECT_TRUE(Memo().empty());
+  EXPECT_EQ(TimeFile(), Mark + "----\n");
+  EXPECT_FALSE(TAnsweringPresenter::Shown.empty());
+}
+
+TEST_F(MainWindow, ReadTreeShowsAnswersAndTimesOfTheChosenFile) {
+  const std::string chosen = UserDir + "Two.txt";
+  std::ofstream(chosen) << "(2,L) (9,) (4,R) (7,LR) (6,RR) ()\n(1,L) ()\n";
+  Dialog->Choice = chosen;
+
+  Click(Form->ButtonTree);
+  EXPECT_EQ(Dialog->OfferedName, "TreeO.txt");
+  EXPECT_EQ(Dialog->OfferedDir, DataDir);
+  EXPECT_EQ(Dialog->OfferedFilter, TextFilter);
+  std::vector<std::string> memo = Memo();
+  ASSERT_EQ(memo.size(), 4u);
+  EXPECT_EQ(memo[0], "9 2 4 7 6 ");
+  EXPECT_TRUE(IsTimeLine(memo[1]));
+  EXPECT_EQ(memo[2], "not complete");
+  EXPECT_TRUE(IsTimeLine(memo[3]));
+  EXPECT_EQ(Lines(TimeFile()).size(), 3u);
+
+  Click(Form->ButtonOutput);
+  Click(Form->ButtonTree);
+  memo = Memo();
+  ASSERT_EQ(memo.size(), 6u);
+  EXPECT_TRUE(IsTimeLine(memo[4]) && IsTimeLine(memo[5]));
+  EXPECT_EQ(Lines(TimeFile()).size(), 6u);
+}
+
+TEST_F(MainWindow, CancelledDialogChangesNothing) {
+  Dialog->Accept = false;
+  Click(Form->ButtonTree);
+  EXPECT_EQ(Dialog->Calls, 1);
+  EXPECT_TRUE(Form->MemoOutput->Text().empty());
+  EXPECT_FALSE(fs::exists(UserDir + "Time.txt"));
+}
+
+TEST_F(MainWindow, FileExitClosesTheWindow) {
+  CommonForm(*Form);
+  QAction* exit = Form->File1->findChild<QAction*>("Exit1");
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ(exit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+  EXPECT_EQ(exit->text(), "Exit");
+  exit->trigger();
+  EXPECT_FALSE(Form->isVisible());
+}

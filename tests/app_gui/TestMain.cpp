@@ -1,0 +1,28 @@
+// The main window's tests run the program's application object with a scratch user directory;
+// the program directory is the build directory, which holds the resources. Messages are
+// answered at once and remembered, so no test waits on a dialog.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "MessageLog.h"
+#include "files/uFiles.h"
+#include "ui/uDApplication.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("tl-main-test-" + std::to_string(::getpid()));
+  qputenv("XDG_DATA_HOME", root.c_str());
+  InitPaths(TL_TEST_BINARY_DIR "/treelevels");
+  TAnsweringPresenter presenter;
+  MessagePresenter = &presenter;
+  TDApplication application(argc, argv);
+  const int result = RUN_ALL_TESTS();
+  MessagePresenter = nullptr;
+  std::filesystem::remove_all(root);
+  return result;
+}

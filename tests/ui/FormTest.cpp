@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "files/uFiles.h"
+#include "shell/uCommon.h"
+#include "shell/uMsg.h"
+#include "ui/uDForm.h"
+
+namespace {
+bool Uniform(const TDBitmap& Bitmap) {
+  const TPixel first = *Bitmap.GetPixAddr(0, 0) & 0xFFFFFF;
+  for (std::int32_t y = 0; y < Bitmap.Height(); ++y)
+    for (std::int32_t x = 0; x < Bitmap.Width(); ++x)
+      if ((*Bitmap.GetPixAddr(x, y) & 0xFFFFFF) != first) return false;
+  return true;
+}
+
+// Texture option restored after each test.
+class FormBackground : public ::testing::Test {
+ protected:
+  void TearDown() override { SetBackgroundTexture(true); }
+};
+}  // namespace
+
+TEST_F(FormBackground, GradientWithoutTextureIsThePlainColour) {
+  SetBackgroundTexture(false);
+  TDForm form("fPlain");
+  form.SetClientSize(120, 80);
+  form.show();
+  form.UpdateBackBitmap(true);
+  ASSERT_EQ(form.BackBitmap.Width(), 120);
+  ASSERT_EQ(form.BackBitmap.Height(), 80);
+  EXPECT_TRUE(Uniform(form.BackBitmap));
+  EXPECT_EQ(form.BackBitmap.PixelToColor(*form.BackBitmap.GetPixAddr(5, 5)), ColorToRGB(form.Color()));
+}
+
+TEST_F(FormBackground, GradientWithTextureShadesFromLightToDark) {
+  TDForm form("fShaded");
+  form.SetClientSize(120, 80);
+  form.show();
+  form.UpdateBackBitmap(true);
+  EXPECT_FALSE(Uniform(form.BackBitmap));
+}
+
+TEST_F(FormBackground, NoneEmptiesTheBitmapAndStandardFollowsTheClientSize) {
+  TDForm form("fModes");
+  form.SetClientSize(60, 40);
+  form.show();
+  form.SetBackground(baNone);
+  EXPECT_TRUE(form.BackBitmap.Empty());
+  form.SetBackground(baStandard);
+  EXPECT_EQ(form.BackBitmap.Width(), 60);
+  EXPECT_TRUE(Uniform(form.BackBitmap));
+  form.SetClientSize(90, 30);
+  EXPECT_EQ(form.BackBitmap.Width(), 90);
+  EXPECT_EQ(form.BackBitmap.Height(), 30);
+}
+
+TEST(FormLayout, ClientAreaLiesBelowTheMenuBar) {
+  TDForm form("fMenu");
+  QMenuBar* menu = form.MainMenu();
+  menu->addMenu("File");
+  form.SetClientSize(400, 600);
+  EXPECT_EQ(form.ClientWidth(), 400);
+  EXPECT_EQ(form.ClientHeight(), 600);
+  EXPECT_EQ(form.Client()->y(), menu->height());
+  EXPECT_EQ(form.height(), 600 + menu->height());
+}
+
+TEST(FormIcon, NamedAfterTheFormWithoutItsF) {
+  QImage icon(16, 16, QImage::Format_ARGB32);
+  icon.fill(Qt::blue);
+  ASSERT_TRUE(icon.save(QString::fromStdString(GraphDir + "Options.ico"), "ICO"));
+  ASSERT_TRUE(FileExistsEx(GraphDir + "Options.ico"));
+
+  TDForm options("fOptions");
+  EXPECT_FALSE(options.windowIcon().isNull());
+  TDForm other("fOther");
+  EXPECT_TRUE(other.windowIcon().isNull());
+}
+
+TEST(FormPlacement, KeepOnScreenPullsTheFormIntoTheWorkArea) {
+  TDForm form("fPlaced");
+  form.resize(200, 100);
+  form.show();
+  const QRect area = form.screen()->availableGeometry();
+  form.move(area.right() + 50, area.bottom() + 50);
+  form.KeepOnScreen();
+  EXPECT_TRUE(area.contains(form.frameGeometry())) << form.frameGeometry().x() << "," << form.frameGeometry().y();
+  form.move(area.left() - 500, area.top() - 500);
+  form.KeepOnScreen();
+  EXPECT_EQ(form.frameGeometry().topLeft(), area.topLeft());
+}
+
+TEST(FormPlacement, CenterPositionCentresOnTheMainForm) {
+  ASSERT_EQ(MainForm, nullptr);
+  TDForm main("fMainOne");
+  main.setGeometry(100, 100, 400, 300);
+  main.show();
+  TDForm dialog("fDialog");
+  dialog.resize(100, 50);
+  const QPoint p = dialog.CenterPosition();
+  const QRect over = main.frameGeometry();
+  EXPECT_EQ(p.x() + dialog.frameGeometry().width() / 2, over.x() + over.width() / 2);
+  EXPECT_EQ(p.y() + dialog.frameGeometry().height() / 2, over.y() + over.height() / 2);
+}
+
+TEST(FormModal, ResultEndsTheLoopAndClosingGivesCancel) {
+  TDForm dialog("fAsk");
+  QTimer::singleShot(0, &dialog, [&] { dialog.SetModalResult(mrOk); });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_FALSE(dialog.isVisible());
+  QTimer::singleShot(0, &dialog, [&] { dialog.close(); });
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+}
+
+TEST(FormLifetime, CloseAndFreeClearsTheReference) {
+  TDForm* form = new TDForm("fGone");
+  form->show();
+  CloseAndFree(form);
+  EXPECT_EQ(form, nullptr);
+  CloseAndFree(form);
+  TDForm hidden("fHidden");
+  BringForward(hidden);
+  EXPECT_TRUE(hidden.isVisible());
+}
+
+TEST(FormCaption, EqualTextChangesNothing) {
+  TDForm form("fCaption");
+  form.SetCaption("Title");
+  EXPECT_EQ(form.Caption(), "Title");
+  EXPECT_EQ(form.windowTitle(), "Title");
+}
+
+namespace {
+class TThrowing : public QObject {
+ protected:
+  bool event(QEvent*) override { throw std::runtime_error("handler failed"); }
+};
+}  // namespace
+
+TEST(Application, ErrorsFromHandlersReachTheMessageService) {
+  TThrowing target;
+  const std::size_t before = Ignores.size();
+  QEvent event(QEvent::User);
+  EXPECT_NO_THROW(QCoreApplication::sendEvent(&target, &event));
+  ASSERT_EQ(Ignores.size(), before + 1);
+  EXPECT_EQ(Ignores.back().Msg, "handler failed");
+  EXPECT_EQ(Ignores.back().MsgType, mlError);
+}
+
+TEST(FormFullScreen, CoversTheMonitorAndComesBack) {
+  TDForm form("fWide");
+  form.setGeometry(50, 60, 200, 100);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const QRect before = form.geometry();
+  form.SetFullScreen(true);
+  EXPECT_TRUE(form.FullScreen());
+  EXPECT_TRUE(form.isFullScreen());
+  form.SetFullScreen(false);
+  EXPECT_FALSE(form.isFullScreen());
+  EXPECT_EQ(form.geometry(), before);
+}

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "ui/uDMemo.h"
+#include "ui/uDWinControl.h"
+
+TEST(Memo, CtrlASelectsEverythingOtherKeysTypeAsUsual) {
+  TDMemo memo("MemoText", nullptr);
+  memo.show();
+  memo.AddLines("first\nsecond");
+  memo.AddLines("third");
+  EXPECT_EQ(memo.Text(), "first\nsecond\nthird");
+  QTest::keyClick(&memo, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(memo.textCursor().selectedText().toStdString(), "first\u2029second\u2029third");
+  QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(&memo, Qt::Key_A);
+  EXPECT_EQ(memo.Text(), "first\nsecond\nthirda");
+}
+
+namespace {
+class TCounting : public TDWinControl {
+ public:
+  using TDWinControl::TDWinControl;
+  int Fills = 0;
+
+ protected:
+  void FillBitmap() override {
+    ++Fills;
+    TDWinControl::FillBitmap();
+  }
+};
+}  // namespace
+
+TEST(WinControl, FillsItsBitmapOnlyAfterInvalidateOrResize) {
+  QWidget parent;
+  parent.setObjectName("Panel");
+  TCounting control("Picture", &parent);
+  EXPECT_EQ(control.FullName(), "Panel.Picture");
+  TDWinControl alone("Alone", nullptr);
+  EXPECT_EQ(alone.FullName(), "Alone");
+
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  control.resize(30, 20);
+  control.repaint();
+  EXPECT_EQ(control.Bitmap.Width(), 30);
+  const int fills = control.Fills;
+  control.repaint();
+  EXPECT_EQ(control.Fills, fills);
+  control.Invalidate();
+  control.repaint();
+  EXPECT_EQ(control.Fills, fills + 1);
+  control.resize(40, 10);
+  control.repaint();
+  EXPECT_EQ(control.Fills, fills + 2);
+  EXPECT_EQ(control.Bitmap.Height(), 10);
+}

@@ -1,0 +1,25 @@
+// Widgets need the application object before the first test; the program's own one, so that
+// errors thrown by handlers are caught as in the program. Paths point into a scratch directory
+// whose Graphics folder the tests fill.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "files/uFiles.h"
+#include "ui/uDApplication.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("tl-ui-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "Graphics" / "Images");
+  qputenv("XDG_DATA_HOME", (root / "user").c_str());
+  InitPaths((root / "treelevels").string());
+  TDApplication application(argc, argv);
+  const int result = RUN_ALL_TESTS();
+  std::filesystem::remove_all(root);
+  return result;
+}
