@@ -105,6 +105,12 @@ bool AtEndToken(const TDParser& Parser) {
 
 void AddNode(TData& List, TNode* Node) { *static_cast<TNode**>(List.Add()) = Node; }
 
+// Deleting from the end keeps the list's block (emptying by count would release it), so each
+// level reuses the memory of the level before last instead of asking the heap again.
+void EmptyKeepingBlock(TData& List) {
+  while (List.Count() > 0) List.Delete(List.Count() - 1);
+}
+
 // Follows Path from Root, creating the nodes that do not exist yet; counts them in Missing.
 TNode* WalkPath(std::string_view Path, std::uint32_t& Missing) {
   TNode* node = Root;
@@ -218,7 +224,7 @@ void TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t MaxPat
       if (node->Right) AddNode(*next, node->Right);
     }
     std::swap(current, next);
-    next->SetCount(0);
+    EmptyKeepingBlock(*next);
   }
   FreeTree(Root);
 }
