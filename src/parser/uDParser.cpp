@@ -338,7 +338,7 @@ TDParser::TMantissa TDParser::ReadMantissa(unsigned Base) {
   }
   const bool decimalSepIsChar = DecimalSep.size() == 1;
   const bool thousandSepIsChar = ThousandSep.size() == 1;
-  const bool dotStartsFraction = ThousandSep != "." && DotIsDecimal;
+  const bool dotStartsFraction = DotIsDecimal && !(thousandSepIsChar && ThousandSep[0] == '.');
   long double total = 0, component = 0, scale = 1;
   bool inFraction = false;
   bool exact = true;
