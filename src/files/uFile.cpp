@@ -1,5 +1,9 @@
 #include "files/uFile.h"
 
+#include <unistd.h>
+
+#include <atomic>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -66,8 +70,11 @@ bool TFile::Open(const std::string& FileName, TFileMode Mode, std::uint32_t Flag
   FProtected = Protection && (Mode == fmRewrite || Mode == fmReadAndWrite);
   if (FProtected) {
     const std::string target = ExpandDir(FileName);
-    // Without a usable AppTempDir the copy waits beside the target.
-    FTempFileName = (AppTempDir.empty() ? DirectoryPart(target) : AppTempDir) + "~" + NamePart(FileName);
+    // Without a usable AppTempDir the copy waits beside the target. The process number and a
+    // running number keep apart two rewrites of one name: two instances, or two directories.
+    static std::atomic<unsigned> rewrites{0};
+    FTempFileName = (AppTempDir.empty() ? DirectoryPart(target) : AppTempDir) + "~" + NamePart(FileName) + "." +
+                    std::to_string(getpid()) + "." + std::to_string(++rewrites);
     if (FileExists(FTempFileName)) DeleteFileEx(FTempFileName);
     if (Mode == fmReadAndWrite && FileExists(target)) CopyFileRetry(target, FTempFileName, false);
   } else {

@@ -253,11 +253,13 @@ TEST_F(FileTest, ProtectedRewriteReplacesTheTargetOnlyOnACleanClose) {
   const std::string target = Work + "t.txt";
   Put(target, "old");
   chmod(target.c_str(), 0640);
+  std::string temp;
   {
     TFile file;
     file.Charset = fcAnsi;
     ASSERT_TRUE(file.Open(target, fmRewrite, 0));
-    EXPECT_EQ(file.TempFileName(), AppTempDir + "~t.txt");
+    temp = file.TempFileName();
+    EXPECT_TRUE(temp.starts_with(AppTempDir + "~t.txt.")) << temp;
     ASSERT_TRUE(file.WriteStr("new content"));
     ASSERT_TRUE(file.Flush());
     EXPECT_EQ(Get(target), "old");
@@ -267,18 +269,35 @@ TEST_F(FileTest, ProtectedRewriteReplacesTheTargetOnlyOnACleanClose) {
   struct stat info {};
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
-  EXPECT_FALSE(std::filesystem::exists(AppTempDir + "~t.txt"));
+  EXPECT_FALSE(std::filesystem::exists(temp));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Work), {}), 1) << "no sibling left";
 
   {
     TFile file;
     file.Charset = fcAnsi;
     ASSERT_TRUE(file.Open(target, fmRewrite, 0));
+    temp = file.TempFileName();
     ASSERT_TRUE(file.WriteStr("abandoned"));
   }
   EXPECT_EQ(Get(target), "new content");
-  EXPECT_EQ(Get(AppTempDir + "~t.txt"), "abandoned");
-  EXPECT_EQ(Messages().back(), "Forcing close of file '" + AppTempDir + "~t.txt'.");
+  EXPECT_EQ(Get(temp), "abandoned");
+  EXPECT_EQ(Messages().back(), "Forcing close of file '" + temp + "'.");
+}
+
+TEST_F(FileTest, TwoRewritesOfOneNameUseTheirOwnCopies) {
+  std::filesystem::create_directory(Work + "a");
+  std::filesystem::create_directory(Work + "b");
+  TFile first, second;
+  first.Charset = second.Charset = fcAnsi;
+  ASSERT_TRUE(first.Open(Work + "a/same.txt", fmRewrite, 0));
+  ASSERT_TRUE(second.Open(Work + "b/same.txt", fmRewrite, 0));
+  EXPECT_NE(first.TempFileName(), second.TempFileName());
+  ASSERT_TRUE(first.WriteStr("first"));
+  ASSERT_TRUE(second.WriteStr("second"));
+  EXPECT_TRUE(second.Close());
+  EXPECT_TRUE(first.Close());
+  EXPECT_EQ(Get(Work + "a/same.txt"), "first");
+  EXPECT_EQ(Get(Work + "b/same.txt"), "second");
 }
 
 TEST_F(FileTest, ReadAndWriteWorksOnACopyAndFollowsALink) {
@@ -298,10 +317,11 @@ TEST_F(FileTest, ProtectedRewriteWhoseDirectoryVanishedKeepsNothing) {
   std::filesystem::create_directory(Work + "gone");
   TFile file;
   ASSERT_TRUE(file.Open(Work + "gone/x.txt", fmRewrite, 0));
+  const std::string temp = file.TempFileName();
   ASSERT_TRUE(file.WriteStr("x"));
   std::filesystem::remove(Work + "gone");
   EXPECT_FALSE(file.Close());
-  EXPECT_FALSE(std::filesystem::exists(AppTempDir + "~x.txt"));
+  EXPECT_FALSE(std::filesystem::exists(temp));
   EXPECT_EQ(Messages().back(), ErrorCodeToStr(ENOENT) + "\n'" + Work + "gone/x.txt'");
 }
 
@@ -434,12 +454,13 @@ TEST_F(FileTest, AFullDiskLeavesTheTargetAsItWas) {
   const std::string text(TFile::WindowSize + 1, 'n');
   TFile file;
   ASSERT_TRUE(file.Open(target, fmRewrite, 0));
+  const std::string temp = file.TempFileName();
   EXPECT_FALSE(file.WriteStr(text));  // the window is written out when it fills
   EXPECT_FALSE(file.Close());
   setrlimit(RLIMIT_FSIZE, &saved);
   sigaction(SIGXFSZ, &previous, nullptr);
   EXPECT_EQ(Get(target), "old");
-  EXPECT_FALSE(std::filesystem::exists(AppTempDir + "~full.txt"));
+  EXPECT_FALSE(std::filesystem::exists(temp));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Work), {}), 1) << "no sibling left";
   bool reported = false;
   for (const std::string& m : Messages()) reported |= m.starts_with(ErrorCodeToStr(EFBIG));
