@@ -39,10 +39,8 @@ const TUserLocale& UserLocale() {
   return locale;
 }
 
-std::tm ToTm(const TDateTimeParts& Parts) {
-  using namespace std::chrono;
-  const year_month_day date{year{Parts.Year}, month{unsigned(Parts.Month)}, day{unsigned(Parts.Day)}};
-  const sys_days dayNumber{date};
+// The calendar fields only: what strptime_l starts from.
+std::tm FieldsOf(const TDateTimeParts& Parts) {
   std::tm t{};
   t.tm_year = Parts.Year - 1900;
   t.tm_mon = Parts.Month - 1;
@@ -50,6 +48,14 @@ std::tm ToTm(const TDateTimeParts& Parts) {
   t.tm_hour = Parts.Hour;
   t.tm_min = Parts.Minute;
   t.tm_sec = Parts.Second;
+  return t;
+}
+
+std::tm ToTm(const TDateTimeParts& Parts) {
+  using namespace std::chrono;
+  const year_month_day date{year{Parts.Year}, month{unsigned(Parts.Month)}, day{unsigned(Parts.Day)}};
+  const sys_days dayNumber{date};
+  std::tm t = FieldsOf(Parts);
   t.tm_wday = int(weekday{dayNumber}.c_encoding());
   t.tm_yday = int((dayNumber - sys_days{date.year() / 1 / 1}).count());
   t.tm_isdst = -1;
@@ -71,13 +77,7 @@ std::string FormatLocaleDateTime(const std::string& Format, const TDateTimeParts
 bool ParseLocaleDateTime(const std::string& Format, const std::string& Text, TDateTimeParts& Parts) {
   const locale_t handle = UserLocale().Handle();
   if (Format.empty() || handle == locale_t(0)) return false;
-  std::tm t{};
-  t.tm_year = Parts.Year - 1900;
-  t.tm_mon = Parts.Month - 1;
-  t.tm_mday = Parts.Day;
-  t.tm_hour = Parts.Hour;
-  t.tm_min = Parts.Minute;
-  t.tm_sec = Parts.Second;
+  std::tm t = FieldsOf(Parts);
   const char* end = strptime_l(Text.c_str(), Format.c_str(), &t, handle);
   if (!end) return false;
   while (*end == ' ' || *end == '\t') ++end;
