@@ -168,12 +168,26 @@ void TDParser::NextToken() {
     InputType = tkEndOfInput;
     return;
   }
-  if (CommentState == csOutside) {
-    // Blanks between tokens, passed in a register.
-    std::size_t position = Position;
-    while (position < TextLength && CharClasses[static_cast<unsigned char>(Buffer[position])] == ccBlank) ++position;
-    Position = position;
+  if (CommentState != csOutside || EnableStrings || EnableComments) {
+    ReadTokenThroughLines();
+    return;
   }
+  // Outside strings and comments the blanks are passed in a register and, unless a line end
+  // follows, the token starts right there.
+  std::size_t position = Position;
+  while (position < TextLength && CharClasses[static_cast<unsigned char>(Buffer[position])] == ccBlank) ++position;
+  Position = position;
+  if (position < TextLength) {
+    const auto c = static_cast<unsigned char>(Buffer[position]);
+    if (CharClasses[c] != ccLineEnd) {
+      ReadTokenAt(c, CharClasses[c]);
+      return;
+    }
+  }
+  ReadTokenThroughLines();
+}
+
+void TDParser::ReadTokenThroughLines() {
   while (Position < TextLength) {
     const auto c = static_cast<unsigned char>(Buffer[Position]);
     const std::uint8_t charClass = CharClasses[c];
@@ -195,22 +209,26 @@ void TDParser::NextToken() {
       if (PassCommentDelimiter()) continue;
     }
     if (CommentState == csOutside) {
-      if (charClass == ccDigit || charClass == ccNumberPrefix) {
-        const std::size_t start = Position;
-        InputType = tkInteger;
-        ReadNumber();
-        TokenText.assign(Buffer + start, Position - start);
-      } else if (charClass == ccLetter || charClass == 1) {
-        ReadIdentifier(charClass);
-      } else {
-        ReadPunctuation(c);
-      }
+      ReadTokenAt(c, charClass);
       break;
     }
     if (CommentState == csString) TokenText += char(c);
     ++Position;
   }
   if (InputType == tkString && TokenText.size() == 1) InputType = tkChar;
+}
+
+void TDParser::ReadTokenAt(unsigned char c, std::uint8_t CharClass) {
+  if (CharClass == ccDigit || CharClass == ccNumberPrefix) {
+    const std::size_t start = Position;
+    InputType = tkInteger;
+    ReadNumber();
+    TokenText.assign(Buffer + start, Position - start);
+  } else if (CharClass == ccLetter || CharClass == 1) {
+    ReadIdentifier(CharClass);
+  } else {
+    ReadPunctuation(c);
+  }
 }
 
 void TDParser::PassLineEnd(char c) {

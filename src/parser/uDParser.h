@@ -152,6 +152,11 @@ class TDParser {
 
  private:
   bool TextAtPositionIs(std::string_view Delimiter) const;
+  // The whole reading rule: line ends, strings and comments included. Kept out of NextToken,
+  // whose common case stays small.
+  [[gnu::noinline]] void ReadTokenThroughLines();
+  // Reads the number, identifier or punctuation that starts at Position.
+  void ReadTokenAt(unsigned char c, std::uint8_t CharClass);
   void PassLineEnd(char c);
   bool PassStringSeparator();
   bool PassCommentDelimiter();
