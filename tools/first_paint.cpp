@@ -53,9 +53,7 @@ class TFirstPaint : public QObject {
 int main(int argc, char** argv) {
   TDApplication application(argc, argv);
   application.setApplicationName(TL_PRODUCT_NAME);
-  CommonCreate();
-  fMain = new TfMain();
-  CommonForm(*fMain);
+  CreateMainForm();
   TFirstPaint watch;
   fMain->Client()->installEventFilter(&watch);
   fMain->show();

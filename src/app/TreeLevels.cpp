@@ -6,9 +6,7 @@
 int main(int argc, char** argv) {
   TDApplication application(argc, argv);
   application.setApplicationName(TL_PRODUCT_NAME);
-  CommonCreate();
-  fMain = new TfMain();
-  CommonForm(*fMain);
+  CreateMainForm();
   fMain->show();
   application.exec();
   CommonFree();

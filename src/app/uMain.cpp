@@ -1,4 +1,5 @@
 #include "app/uMain.h"
+#include "shell/uCommon.h"
 
 #include <QMenuBar>
 
@@ -11,6 +12,12 @@
 #include "ui/uOpenDialog.h"
 
 TfMain* fMain = nullptr;
+
+void CreateMainForm() {
+  CommonCreate();
+  fMain = new TfMain();
+  CommonForm(*fMain);
+}
 
 namespace {
 TDButton* NewButton(const char* Name, QWidget* Parent, QRect Place, const char* Caption) {

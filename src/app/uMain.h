@@ -43,3 +43,7 @@ class TfMain : public TDForm {
 };
 
 extern TfMain* fMain;
+
+// The program entry's steps between the application object and the message loop: the shell's
+// start, the main form, the shell's additions to it. The start-up timing tool takes the same road.
+void CreateMainForm();
