@@ -109,8 +109,7 @@ void TDLabel::DrawCaption(TDRect R) {
   TextBitmap->Clear();
   TextBitmap->SetSize(Bitmap.Width(), Bitmap.Height(), Color);
   TextBitmap->TransparentColor = Color;
-  // Only the text is blended or rotated onto the face, not the face colour around it.
-  TextBitmap->Transparent = Color != clNone;
+  TextBitmap->Transparent = false;
   Shrink(R, 1);
   // Segments and text that are blended or rotated go through the text bitmap.
   const bool direct = FFontEffect == ef16 && FFontAngle == 0;
@@ -121,6 +120,9 @@ void TDLabel::DrawCaption(TDRect R) {
     canvas->setBrush(Qt::NoBrush);
     DrawMultiLineText(*canvas, R, FAlignment, FFontShadow, FWordWrap, FCaption, FLayout);
   }
+  // Only the text is blended or rotated onto the face, not the face colour around it; set after
+  // drawing, since the bitmap's own routines leave pixels of a transparent colour alone.
+  TextBitmap->Transparent = Color != clNone;
   if (FFontAngle != 0)
     Bitmap.RotatedBmpCenter(*TextBitmap, FFontAngle, FFontEffect);
   else if (FFontEffect != ef16)
