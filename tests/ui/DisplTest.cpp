@@ -80,17 +80,28 @@ TEST(Displ, SizesAndColoursNotifyOnlyWhileEnabled) {
 }
 
 TEST(Displ, EachCharacterLightsItsSegments) {
-  // Size 2: segments 5 pixels long and 2 thick, 10 pixels each; colon dots and the point 2 x 2.
+  // Size 2: segments 2 thick and 5 long, reaching 1 pixel into each joint: 14 pixels; colon dots
+  // and the point are 2 x 2.
+  constexpr int Seg = 14;
   struct Case {
     const char* Text;
     const char* Format;
     TCount Expected;
   };
   const std::vector<Case> cases = {
-      {"8", "", {70, 0}},       {"1", "", {20, 50}},        {"0", "", {60, 10}},  {"7", "", {30, 40}},
-      {"-", "", {10, 60}},      {" ", "", {0, 70}},         {"x", "", {0, 70}},   {":", "", {8, 0}},
-      {".", "", {4, 0}},        {"12:5", "", {128, 90}},    {"1", "88:88", {20, 268}},
-      {"12345", "88", {20 + 50 + 50 + 40 + 50, 50 + 20 + 20 + 30 + 20}},
+      {"8", "", {7 * Seg, 0}},
+      {"1", "", {2 * Seg, 5 * Seg}},
+      {"0", "", {6 * Seg, 1 * Seg}},
+      {"7", "", {3 * Seg, 4 * Seg}},
+      {"-", "", {1 * Seg, 6 * Seg}},
+      {" ", "", {0, 7 * Seg}},
+      {"x", "", {0, 7 * Seg}},
+      {":", "", {8, 0}},
+      {".", "", {4, 0}},
+      {"12:5", "", {12 * Seg + 8, 9 * Seg}},
+      // The pattern's "8", "8", ":" and "8" in front, unlit.
+      {"1", "88:88", {2 * Seg, 26 * Seg + 8}},
+      {"12345", "88", {21 * Seg, 14 * Seg}},
   };
   for (const Case& c : cases) {
     TDispl displ;
