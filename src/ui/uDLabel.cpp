@@ -43,7 +43,9 @@ void TDLabel::SetCaption(const std::string& Value) {
 void TDLabel::SetColor(TColor Value) { Change(Color, Value, false); }
 
 void TDLabel::SetFocusControl(QWidget* Value) {
+  disconnect(FocusControlGone);
   FFocusControl = Value;
+  if (Value) FocusControlGone = connect(Value, &QObject::destroyed, this, [this] { Accelerator->setKey({}); });
   UpdateAccelerator();
   Invalidate();
 }

@@ -74,6 +74,7 @@ class TDLabel : public TDWinControl {
  private:
   std::string FCaption;
   QPointer<QWidget> FFocusControl;
+  QMetaObject::Connection FocusControlGone;
   QShortcut* Accelerator;
   TAlignment FAlignment = taLeftJustify;
   TTextLayout FLayout = tlCenter;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QShortcut>
 #include <QTest>
 #include <cstdlib>
 #include <functional>
@@ -229,6 +230,26 @@ TEST(LabelAccelerator, OnlyTheMarkedCharacterMovesTheFocus) {
   EXPECT_TRUE(other.hasFocus());
   QTest::keyClick(&other, Qt::Key_L, Qt::AltModifier);
   EXPECT_TRUE(target.hasFocus());
+}
+
+TEST(LabelAccelerator, WithoutAFocusControlTheKeyStaysFreeForOthers) {
+  QWidget window;
+  TDLabel label("LabelName", &window);
+  label.SetCaption("&Name");
+  QShortcut button(QKeySequence(Qt::ALT | Qt::Key_N), &window);
+  int pressed = 0;
+  QObject::connect(&button, &QShortcut::activated, [&] { ++pressed; });
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(pressed, 1);
+
+  auto* target = new TDEdit("EditName", &window);
+  label.SetFocusControl(target);
+  delete target;
+  QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(pressed, 2);
 }
 
 TEST(Edit, CtrlASelectsAllButCtrlShiftADoesNot) {
