@@ -129,6 +129,16 @@ TEST(LabelPaint, FontEffectBlendsTheTextAndEf00HidesIt) {
   EXPECT_TRUE(Near(At(blended, 110, 5), At(blank, 110, 5), 1));
 }
 
+TEST(LabelPaint, BlendedTextOfAnEarlierCaptionDoesNotStay) {
+  const auto fresh = NewLabel("I", {120, 40});
+  fresh->SetFontEffect(ef08);
+  const auto reused = NewLabel("Wide caption", {120, 40});
+  reused->SetFontEffect(ef08);
+  Painted(*reused);
+  reused->SetCaption("I");
+  EXPECT_TRUE(SameFace(Painted(*reused), Painted(*fresh)));
+}
+
 TEST(LabelPaint, FontShadowOneDrawsGreyOnePixelDownAndRightUnderTheText) {
   const QImage flat = Painted(*NewLabel("Name", {120, 40}));
   const auto shadowed = NewLabel("Name", {120, 40});
