@@ -38,7 +38,7 @@ const TSample Samples[] = {
        l.SetBevelInner(bvLowered);
        l.SetBevelWidth(2);
      }},
-    {"No colour: no face, bevels only",
+    {"No colour",
      [](TDLabel& l) {
        l.SetColor(clNone);
        l.SetBevelInner(bvRaised);
@@ -75,7 +75,10 @@ const TSample Samples[] = {
        l.SetAlignment(taRightJustify);
        l.SetLayout(tlTop);
      }},
-    {"12:34", [](TDLabel& l) { Digits(l, 3, clBlack); }},
+    {"12:34", [](TDLabel& l) {
+       Digits(l, 4, clBlack);
+       l.Displ().SetColorD(RGBColor(70, 0, 0));
+     }},
     {"-0.5", [](TDLabel& l) {
        Digits(l, 2, RGBColor(20, 40, 20));
        l.Displ().SetColorA(clLime);
