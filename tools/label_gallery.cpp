@@ -85,7 +85,7 @@ const TSample Samples[] = {
        l.Displ().SetColorD(RGBColor(0, 70, 0));
        l.Displ().SetFormat("88888");
      }},
-    {"0123456789", [](TDLabel& l) { Digits(l, 1, clBlack); }},
+    {"0123456789", [](TDLabel& l) { Digits(l, 2, clBlack); }},
 };
 }  // namespace
 
