@@ -255,27 +255,23 @@ std::int64_t TDIdleTimer::LastIdleEnd = 0;
 std::int64_t TDIdleTimer::IdleInside = 0, TDIdleTimer::IdleOutside = 0, TDIdleTimer::IdleCPU = 0;
 std::int64_t TDIdleTimer::SumInside = 0, TDIdleTimer::SumOutside = 0, TDIdleTimer::AvgIdleCPU = 0;
 
-namespace {
-// From the first use on, the application's own state changes reach ApplicationActivation.
-void FollowApplicationState(bool& Active) {
-  static const bool following = [&Active] {
-    if (!qGuiApp) return false;
-    Active = QGuiApplication::applicationState() == Qt::ApplicationActive;
-    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, qGuiApp,
-                     [](Qt::ApplicationState State) {
-                       TDIdleTimer::ApplicationActivation(State == Qt::ApplicationActive);
-                     });
-    return true;
-  }();
-  (void)following;
+// From the first use with an application object on, Qt's state changes reach
+// ApplicationActivation.
+void TDIdleTimer::FollowApplicationState() {
+  static bool following = false;
+  if (following || !qGuiApp) return;
+  following = true;
+  FApplicationActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, qGuiApp, [](Qt::ApplicationState State) {
+    ApplicationActivation(State == Qt::ApplicationActive);
+  });
 }
-}  // namespace
 
 TDIdleTimer::TDIdleTimer() {
   Loop.setSingleShot(true);
   Loop.setTimerType(Qt::PreciseTimer);
   connect(&Loop, &QTimer::timeout, this, [this] { Pass(); });
-  FollowApplicationState(FApplicationActive);
+  FollowApplicationState();
 }
 
 void TDIdleTimer::Add(TDTimer* Timer) {
@@ -300,12 +296,12 @@ void TDIdleTimer::Wake() {
 }
 
 bool TDIdleTimer::ApplicationActive() {
-  FollowApplicationState(FApplicationActive);
+  FollowApplicationState();
   return FApplicationActive;
 }
 
 void TDIdleTimer::ApplicationActivation(bool Active) {
-  FollowApplicationState(FApplicationActive);
+  FollowApplicationState();
   if (Active == FApplicationActive) return;
   FApplicationActive = Active;
   if (!FInstance) return;

@@ -138,6 +138,7 @@ class TDIdleTimer : public QObject {
   std::uint64_t Wakes = 0;
 
   TDIdleTimer();
+  static void FollowApplicationState();
   static void Add(TDTimer* Timer);
   static void Remove(TDTimer* Timer);
   static void Wake();
