@@ -187,15 +187,15 @@ void TDTimer::ApplicationActivated(bool Active) {
 bool TDTimer::Runs() const { return FEnabled && Started && !(Suspended && FActiveOnly); }
 
 void TDTimer::Step() {
-  std::int64_t& now = TDIdleTimer::Now;
-  now = ReadClock();
+  const std::int64_t now = ReadClock();
+  TDIdleTimer::Now = now;
   IdleTime = now - LastEnd;
   Elapsed = now - TimerCount;
   if (FEventStep == esCPU)
     IntervalTicks = std::max<std::int64_t>(1, std::int64_t(DivRoundU64(100 * std::uint64_t(WorkTime), FInterval)));
 
   if (Elapsed > 0 && Elapsed + EarlyTicks >= IntervalTicks) {
-    CountEvent();
+    CountEvent(now);
     const std::int64_t steps = std::max<std::int64_t>(1, Elapsed / IntervalTicks);
     Steps = SaturateU32(steps);
     if (steps > 1) LagSum = SaturateS32(std::int64_t(LagSum) + steps - 1);
@@ -210,26 +210,26 @@ void TDTimer::Step() {
       DoTimer();
       if (!mark.TimerAlive()) return;
     }
-    MeasureWork();
+    MeasureWork(now);
     TickCount = SaturateU32(std::int64_t(TickCount) + 1);
   }
-  TDIdleTimer::NextDue = std::min(TDIdleTimer::NextDue, IntervalTicks + TimerCount - now);
+  TDIdleTimer::NextDue = std::min(TDIdleTimer::NextDue, IntervalTicks + TimerCount - TDIdleTimer::Now);
 }
 
-void TDTimer::CountEvent() {
-  const std::int64_t now = TDIdleTimer::Now;
+void TDTimer::CountEvent(std::int64_t Now) {
   EventCount = SaturateS32(std::int64_t(EventCount) + 1);
-  const std::int64_t measured = now - FrameStart;
+  const std::int64_t measured = Now - FrameStart;
   if (measured < ClockFrequency) return;
   FrameRate = EventsPerThousandSeconds(EventCount, measured);
   EventCount = 0;
-  FrameStart = now;
+  FrameStart = Now;
 }
 
-void TDTimer::MeasureWork() {
+// From the event's own start: passes nested in the handler have moved TDIdleTimer::Now on.
+void TDTimer::MeasureWork(std::int64_t EventStart) {
   const std::int64_t end = ReadClock();
   LastEnd = end;
-  WorkTime = end - TDIdleTimer::Now;
+  WorkTime = end - EventStart;
   TDIdleTimer::Now = end;
   const std::int64_t span = WorkTime + IdleTime;
   if (span <= 0) return;

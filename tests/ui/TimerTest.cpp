@@ -415,4 +415,5 @@ TEST_F(Timer, ModalLoopInAHandlerKeepsOtherTimersRunning) {
   EXPECT_EQ(dialogCalls, 1) << "a timer whose handler runs is skipped by nested passes";
   EXPECT_EQ(animationCalls, 3);
   EXPECT_EQ(dialog->TickCount, 1u);
+  EXPECT_EQ(dialog->WorkTime, 200 * Ms) << "measured from its own start, not the nested events'";
 }
