@@ -174,13 +174,17 @@ void TDTimer::DoTimer() {
 }
 
 void TDTimer::ApplicationActivated(bool Active) {
-  if (Active) {
+  const QPointer<TDTimer> alive(this);
+  if (Active)
     DoActivate();
-    if (Started && FActiveOnly) Resume();
-  } else {
+  else
     DoDeactivate();
-    if (Started && FActiveOnly) Suspend();
-  }
+  // The handler may have freed the timer.
+  if (!alive || !Started || !FActiveOnly) return;
+  if (Active)
+    Resume();
+  else
+    Suspend();
 }
 
 // Not before Start: the schedule would still be 0.

@@ -364,6 +364,14 @@ TEST_F(Timer, TimerFreedInItsOwnHandler) {
   EXPECT_EQ(TDIdleTimer::Instance(), nullptr);
 }
 
+TEST_F(Timer, TimersFreedInTheirActivationHandlers) {
+  auto* first = NewTimer(100, esInterval, true).release();
+  auto* second = NewTimer(100, esInterval, true).release();
+  for (TDTimer* timer : {first, second}) timer->OnDeactivate = [](TDTimer* Sender) { delete Sender; };
+  TDIdleTimer::ApplicationActivation(false);
+  EXPECT_EQ(TDIdleTimer::Instance(), nullptr);
+}
+
 TEST_F(Timer, HandlerFreesALaterTimerAndCreatesAnother) {
   auto first = NewTimer(100);
   auto* second = new TDTimer("Timer2", nullptr);
