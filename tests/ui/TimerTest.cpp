@@ -144,6 +144,21 @@ TEST_F(Timer, LatePassCallsOnceAndCountsTheSkippedPeriods) {
   EXPECT_EQ(timer->LagSum, 0);
 }
 
+TEST_F(Timer, DelayBeyond32BitCountsSaturatesButKeepsTheSchedule) {
+  auto timer = NewTimer(1);
+  const std::int64_t resumed = timer->TimerCount;
+  // 58 days: five thousand million periods.
+  TFakeClock::Advance(5000000000);
+  RunPass();
+  EXPECT_EQ(timer->Steps, 4294967295u);
+  EXPECT_EQ(timer->Lags, 2147483647u) << "the saturated lag sum, closed by this first event";
+  EXPECT_EQ(timer->TimerCount, resumed + 5000000000 * Ms);
+  EXPECT_EQ(timer->Clock, 2 * 5000000000 * Ms);
+  TFakeClock::Advance(1);
+  RunPass();
+  EXPECT_EQ(timer->Steps, 1u);
+}
+
 TEST_F(Timer, EventMayComeUpTo20MsEarly) {
   const struct {
     std::uint32_t Interval;
