@@ -186,29 +186,39 @@ TEST_F(IniFileTest, ReadsEveryKindOfValue) {
   EXPECT_EQ(Messages(), std::vector<std::string>{"The value of 'NotFloat' in section 'V' is not a number: '1.5x'"});
 }
 
+// One variable of every kind the two-way operations take.
+struct TAllKinds {
+  bool Flag = false;
+  std::uint8_t BG = 0;
+  std::int32_t Num = 0;
+  std::int64_t Wide = 0;
+  std::uint32_t Counter = 0;
+  double Real = 0;
+  long double Huge = 0, Tiny = 0, Edge = 0;
+  std::string Text;
+  TWindowState State = wsNormal;
+
+  void RW(TDIniFile& Ini, bool Save) {
+    Ini.RWBool("W", "Flag", Flag, Save);
+    Ini.RWBG("W", "BG", BG, Save);
+    Ini.RWNum("W", "Num", Num, Save);
+    Ini.RWNum64("W", "Wide", Wide, Save);
+    Ini.RWNum64("W", "Counter", Counter, Save);
+    Ini.RWFloat("W", "Real", Real, Save);
+    Ini.RWFloat("W", "Huge", Huge, Save);
+    Ini.RWFloat("W", "Tiny", Tiny, Save);
+    Ini.RWFloat("W", "Edge", Edge, Save);
+    Ini.RWEscapedString("W", "Text", Text, Save);
+    Ini.RWEnum("W", "TWindowState", WindowStateIds, State, Save);
+  }
+};
+
 TEST_F(IniFileTest, WritesEveryKindOfValueAndReadsItBack) {
+  TAllKinds written{true, 0xFF, -42, -9000000000, 4000000000u, 0.125, 1e30L, 1e-30L, 0x1p63L, "two\r\nlines\tand \\",
+                    wsMaximized};
   {
     TDIniFile ini(Name);
-    bool flag = true;
-    std::uint8_t bg = 0xFF;
-    std::int32_t num = -42;
-    std::int64_t wide = -9000000000;
-    std::uint32_t counter = 4000000000u;
-    double real = 0.125;
-    long double huge = 1e30L, tiny = 1e-30L, edge = 0x1p63L;
-    std::string text = "two\r\nlines\tand \\";
-    TWindowState state = wsMaximized;
-    ini.RWBool("W", "Flag", flag, true);
-    ini.RWBG("W", "BG", bg, true);
-    ini.RWNum("W", "Num", num, true);
-    ini.RWNum64("W", "Wide", wide, true);
-    ini.RWNum64("W", "Counter", counter, true);
-    ini.RWFloat("W", "Real", real, true);
-    ini.RWFloat("W", "Huge", huge, true);
-    ini.RWFloat("W", "Tiny", tiny, true);
-    ini.RWFloat("W", "Edge", edge, true);
-    ini.RWEscapedString("W", "Text", text, true);
-    ini.RWEnum("W", "TWindowState", WindowStateIds, state, true);
+    written.RW(ini, true);
     ini.WriteDateTime("W", "Never", 0);
     ini.Save();
   }
@@ -218,38 +228,20 @@ TEST_F(IniFileTest, WritesEveryKindOfValueAndReadsItBack) {
                            "Never=\r\n"})
     EXPECT_NE(saved.find(line), std::string::npos) << line;
   TDIniFile ini(Name);
-  bool flag = false;
-  std::uint8_t bg = 0;
-  std::int32_t num = 0;
-  std::int64_t wide = 0;
-  std::uint32_t counter = 0;
-  double real = 0;
-  long double huge = 0, tiny = 0, edge = 0;
-  std::string text;
-  TWindowState state = wsNormal;
-  ini.RWBool("W", "Flag", flag, false);
-  ini.RWBG("W", "BG", bg, false);
-  ini.RWNum("W", "Num", num, false);
-  ini.RWNum64("W", "Wide", wide, false);
-  ini.RWNum64("W", "Counter", counter, false);
-  ini.RWFloat("W", "Real", real, false);
-  ini.RWFloat("W", "Huge", huge, false);
-  ini.RWFloat("W", "Tiny", tiny, false);
-  ini.RWFloat("W", "Edge", edge, false);
-  ini.RWEscapedString("W", "Text", text, false);
-  ini.RWEnum("W", "TWindowState", WindowStateIds, state, false);
-  EXPECT_TRUE(flag);
-  EXPECT_EQ(bg, 0xFF);
-  EXPECT_EQ(num, -42);
-  EXPECT_EQ(wide, -9000000000);
-  EXPECT_EQ(counter, 4000000000u);
-  EXPECT_EQ(real, 0.125);
+  TAllKinds read;
+  read.RW(ini, false);
+  EXPECT_TRUE(read.Flag);
+  EXPECT_EQ(read.BG, 0xFF);
+  EXPECT_EQ(read.Num, -42);
+  EXPECT_EQ(read.Wide, -9000000000);
+  EXPECT_EQ(read.Counter, 4000000000u);
+  EXPECT_EQ(read.Real, 0.125);
   // The plain form holds neither: "Out of 64-bit range" and 0 would come back.
-  EXPECT_EQ(huge, 1e30L);
-  EXPECT_EQ(tiny, 1e-30L);
-  EXPECT_EQ(edge, 0x1p63L);
-  EXPECT_EQ(text, "two\r\nlines\tand \\");
-  EXPECT_EQ(state, wsMaximized);
+  EXPECT_EQ(read.Huge, 1e30L);
+  EXPECT_EQ(read.Tiny, 1e-30L);
+  EXPECT_EQ(read.Edge, 0x1p63L);
+  EXPECT_EQ(read.Text, written.Text);
+  EXPECT_EQ(read.State, wsMaximized);
   EXPECT_TRUE(Messages().empty());
 }
 
