@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QEventLoop>
 #include <QIcon>
 #include <QMenuBar>
