@@ -278,7 +278,7 @@ static_assert([] {
   return true;
 }(), "UpperCaseCzUtf8 relies on letters of two bytes in both cases");
 
-bool IsValidUtf8(std::string_view Text) {
+std::size_t ValidUtf8Prefix(std::string_view Text) {
   std::size_t i = 0;
   while (i < Text.size()) {
     // ASCII runs are checked eight bytes at a time.
@@ -295,11 +295,13 @@ bool IsValidUtf8(std::string_view Text) {
       continue;
     }
     const std::size_t length = SequenceLength(Text, i);
-    if (length == 0) return false;
+    if (length == 0) return i;
     i += length;
   }
-  return true;
+  return i;
 }
+
+bool IsValidUtf8(std::string_view Text) { return ValidUtf8Prefix(Text) == Text.size(); }
 
 void ConvertCharset(std::string& Text, TCodePage From, TCodePage To) {
   if (From == To) return;

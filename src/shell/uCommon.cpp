@@ -6,6 +6,7 @@
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "shell/uDictionary.h"
+#include "shell/uLog.h"
 #include "ui/uDForm.h"
 
 namespace {
@@ -30,6 +31,7 @@ void SetBackgroundTexture(bool Value) { WindowBackgroundTexture = Value; }
 
 void CommonCreate() {
   InitPaths();
+  InitializeLog();
   FormTextureFileName = GraphDir + "Form.png";
   IniFile = new TDIniFile(MainIniFile);
 }
@@ -41,4 +43,5 @@ void CommonFree() {
   delete main;
   delete IniFile;
   IniFile = nullptr;
+  FreeMainLog();
 }
