@@ -224,7 +224,7 @@ bool TFile::BlockRead(void* Buffer, std::size_t Count) {
   ReadBytes += got;
   FFilePos += std::int64_t(got);
   if (got == Count) {
-    MainLogAdd("Reading " + ::Count(Count) + " from " + FTempFileName, mlDebug);
+    if (LogLevelEnabled(mlDebug)) MainLogAdd("Reading " + ::Count(Count) + " from " + FTempFileName, mlDebug);
     return true;
   }
   Warning("Reading only " + ::Count(got) + "/" + ::Count(Count) + " from " + FTempFileName);
@@ -247,12 +247,13 @@ bool TFile::BlockWrite(const void* Buffer, std::size_t Count) {
   ++WriteCount;
   WriteBytes += done;
   FFilePos += std::int64_t(done);
-  if (done == Count)
-    MainLogAdd("Writing " + ::Count(Count) + " to " + FTempFileName, mlDebug);
-  else
+  if (done != Count)
     Warning("Writing only " + ::Count(done) + "/" + ::Count(Count) + " to " + FTempFileName);
+  else if (LogLevelEnabled(mlDebug))
+    MainLogAdd("Writing " + ::Count(Count) + " to " + FTempFileName, mlDebug);
   return true;
 }
+
 
 void TFile::ResetWindow() {
   FBufferStart = FBufferEnd = FDataEnd = NoWindow;
