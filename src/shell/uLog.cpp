@@ -142,7 +142,7 @@ void TLog::ArchiveIfTooLarge() {
   // Closed without touching it: the archive is named after the day of its last entry.
   File.Close(false);
   TFileTime modified = 0;
-  // An archive of that name already exists: the log keeps growing rather than replace it.
+  // Never over an archive of that name: the log then keeps growing instead.
   if (ModifiedTime(FFileName, modified) == 0) RenameNoReplace(FFileName, ArchiveName(FFileName, modified));
   OpenFirstFree();
 }
