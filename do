@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The one entry script: ./do setup | build | run | screenshot | test | bench | sanitize | fuzz [seconds [target]]
+# The one entry script: ./do setup | build | run | screenshot | test | bench | sanitize [thread] | fuzz [seconds [target]]
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 JOBS=$(nproc)
+# The test programs whose tests run several threads: ThreadSanitizer checks these.
+THREAD_TESTS=(test_shell)
 
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
@@ -70,6 +72,14 @@ case "${1:-}" in
     ;;
   sanitize)
     setup
+    if [ "${2:-}" = thread ]; then
+      configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DTL_SANITIZE_THREAD=ON
+      cmake --build build-tsan -j "$JOBS" --target "${THREAD_TESTS[@]}"
+      for t in "${THREAD_TESTS[@]}"; do
+        TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/$t
+      done
+      exit 0
+    fi
     configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTL_SANITIZE=ON
     cmake --build build-sanitize -j "$JOBS"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
@@ -104,7 +114,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    echo "usage: ./do setup | build | run | screenshot | test | bench | sanitize | fuzz [seconds [target]]" >&2
+    echo "usage: ./do setup | build | run | screenshot | test | bench | sanitize [thread] | fuzz [seconds [target]]" >&2
     exit 2
     ;;
 esac

@@ -278,7 +278,7 @@ static_assert([] {
   return true;
 }(), "UpperCaseCzUtf8 relies on letters of two bytes in both cases");
 
-bool IsValidUtf8(std::string_view Text) {
+std::size_t ValidUtf8Prefix(std::string_view Text) {
   std::size_t i = 0;
   while (i < Text.size()) {
     // ASCII runs are checked eight bytes at a time.
@@ -295,10 +295,10 @@ bool IsValidUtf8(std::string_view Text) {
       continue;
     }
     const std::size_t length = SequenceLength(Text, i);
-    if (length == 0) return false;
+    if (length == 0) return i;
     i += length;
   }
-  return true;
+  return i;
 }
 
 std::string ReplaceInvalidUtf8(std::string Text) {
@@ -317,6 +317,8 @@ std::string ReplaceInvalidUtf8(std::string Text) {
   }
   return valid;
 }
+
+bool IsValidUtf8(std::string_view Text) { return ValidUtf8Prefix(Text) == Text.size(); }
 
 void ConvertCharset(std::string& Text, TCodePage From, TCodePage To) {
   if (From == To) return;

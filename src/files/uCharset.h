@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ extern const std::array<std::uint8_t, 256> UpCaseTable;
 bool IsValidUtf8(std::string_view Text);
 // Every byte that is not part of a well-formed character becomes U+FFFD.
 std::string ReplaceInvalidUtf8(std::string Text);
+// The length of the longest well-formed start of Text.
+std::size_t ValidUtf8Prefix(std::string_view Text);
 
 // Bytes below 0x80 stay; between 8-bit code pages the length never changes. UTF-8 goes through
 // windows-1250: characters it lacks become '?', and malformed UTF-8 gives an empty text.

@@ -115,7 +115,7 @@ bool TFile::OpenHandle() {
   for (;;) {
     const int error = OpenFile(FTempFileName, AccessOf(FMode), FMode != fmReadOnly, FHandle);
     if (error == 0) return true;
-    if (!IOErrorRetry(FTempFileName, error)) return false;
+    if (!Retry(error)) return false;
   }
 }
 
@@ -151,12 +151,12 @@ bool TFile::Close(bool ChangeFileTime, bool Forced) {
   FBuffer.reset();
   if (ChangeFileTime && FMode != fmReadOnly)
     while (const int error = TouchFile(FHandle))
-      if (!IOErrorRetry(FTempFileName, error)) break;
+      if (!Retry(error)) break;
   const bool commit = FProtected && !Forced;
   // The copy must be complete on disk before it can take the target's place.
   if (commit && !FWriteFailed)
     while (const int error = SyncFile(FHandle))
-      if (!IOErrorRetry(FTempFileName, error)) {
+      if (!Retry(error)) {
         FWriteFailed = true;
         break;
       }
@@ -164,12 +164,18 @@ bool TFile::Close(bool ChangeFileTime, bool Forced) {
   FHandle = -1;
   if (error != 0) {
     // The descriptor is gone whatever happened, so there is nothing to retry.
-    IOError(FTempFileName, error);
+    FLastError = error;
+    if (ReportErrors) IOError(FTempFileName, error);
     return false;
   }
   if (commit) return Commit();
   if (DeleteAfterClose) DeleteFileEx(ExpandDir(FFileName));
   return true;
+}
+
+bool TFile::Retry(int Error) {
+  FLastError = Error;
+  return ReportErrors && IOErrorRetry(FTempFileName, Error);
 }
 
 bool TFile::Commit() {
@@ -196,7 +202,7 @@ bool TFile::Seek(std::int64_t Pos) {
   for (;;) {
     const int error = SeekFile(FHandle, Pos + FHeaderSize);
     if (error == 0) break;
-    if (!IOErrorRetry(FTempFileName, error)) return false;
+    if (!Retry(error)) return false;
   }
   FFilePos = Pos;
   return true;
@@ -207,7 +213,7 @@ bool TFile::BlockRead(void* Buffer, std::size_t Count) {
   for (;;) {
     const int error = ReadFull(FHandle, Buffer, Count, got);
     if (error == 0) break;
-    if (!IOErrorRetry(FTempFileName, error)) {
+    if (!Retry(error)) {
       FFilePos += std::int64_t(got);
       SeekFile(FHandle, FFilePos + FHeaderSize);
       return false;
@@ -218,7 +224,7 @@ bool TFile::BlockRead(void* Buffer, std::size_t Count) {
   ReadBytes += got;
   FFilePos += std::int64_t(got);
   if (got == Count) {
-    MainLogAdd("Reading " + ::Count(Count) + " from " + FTempFileName, mlDebug);
+    if (LogLevelEnabled(mlDebug)) MainLogAdd("Reading " + ::Count(Count) + " from " + FTempFileName, mlDebug);
     return true;
   }
   Warning("Reading only " + ::Count(got) + "/" + ::Count(Count) + " from " + FTempFileName);
@@ -230,7 +236,7 @@ bool TFile::BlockWrite(const void* Buffer, std::size_t Count) {
   for (;;) {
     const int error = WriteFull(FHandle, Buffer, Count, done);
     if (error == 0) break;
-    if (!IOErrorRetry(FTempFileName, error)) {
+    if (!Retry(error)) {
       FWriteFailed = true;
       FFilePos += std::int64_t(done);
       SeekFile(FHandle, FFilePos + FHeaderSize);
@@ -241,12 +247,13 @@ bool TFile::BlockWrite(const void* Buffer, std::size_t Count) {
   ++WriteCount;
   WriteBytes += done;
   FFilePos += std::int64_t(done);
-  if (done == Count)
-    MainLogAdd("Writing " + ::Count(Count) + " to " + FTempFileName, mlDebug);
-  else
+  if (done != Count)
     Warning("Writing only " + ::Count(done) + "/" + ::Count(Count) + " to " + FTempFileName);
+  else if (LogLevelEnabled(mlDebug))
+    MainLogAdd("Writing " + ::Count(Count) + " to " + FTempFileName, mlDebug);
   return true;
 }
+
 
 void TFile::ResetWindow() {
   FBufferStart = FBufferEnd = FDataEnd = NoWindow;
@@ -397,7 +404,7 @@ bool TFile::Truncate() {
   for (;;) {
     const int error = TruncateFile(FHandle);
     if (error == 0) break;
-    if (!IOErrorRetry(FTempFileName, error)) return false;
+    if (!Retry(error)) return false;
   }
   FFileSize = FFilePos;
   FDataEnd = std::min(FDataEnd, FFileSize);
@@ -409,6 +416,6 @@ bool TFile::Flush() {
   for (;;) {
     const int error = SyncFile(FHandle);
     if (error == 0) return true;
-    if (!IOErrorRetry(FTempFileName, error)) return false;
+    if (!Retry(error)) return false;
   }
 }

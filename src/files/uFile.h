@@ -67,6 +67,9 @@ class TFile {
   bool Protection = true;
   TFileCharset DefaultCharset = fcAnsi;
   bool DeleteAfterClose = false;
+  // False: a failing operation neither asks nor reports and is not retried; LastError keeps its
+  // code for a caller that reports in its own way.
+  bool ReportErrors = true;
 
   bool Opened() const { return FHandle >= 0; }
   int Handle() const { return FHandle; }
@@ -80,6 +83,7 @@ class TFile {
   std::int64_t HeaderSize() const { return FHeaderSize; }
   std::int64_t FilePos() const { return FFilePos; }
   std::int64_t FileSize() const { return FFileSize; }
+  int LastError() const { return FLastError; }
 
   bool Open(const std::string& FileName, TFileMode Mode, std::uint32_t Flags);
   bool Close(bool ChangeFileTime = true, bool Forced = false);
@@ -102,6 +106,8 @@ class TFile {
 
  private:
   bool OpenHandle();
+  // Reports Error and asks whether to try again.
+  bool Retry(int Error);
   void DetectSignature();
   bool WriteSignature();
   bool Commit();
@@ -115,6 +121,7 @@ class TFile {
   void ScanUtf16Line(std::string& Line, bool& Ended);
 
   int FHandle = -1;
+  int FLastError = 0;
   std::string FFileName;
   std::string FTempFileName;
   TFileMode FMode = fmReadOnly;

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <dirent.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -196,6 +197,13 @@ int CopyFileData(const std::string& Source, const std::string& Dest, bool FailIf
 int RenameFile(const std::string& Source, const std::string& Dest) {
   MakeWritable(Dest);
   return rename(Source.c_str(), Dest.c_str()) != 0 ? errno : 0;
+}
+
+int RenameNoReplace(const std::string& Source, const std::string& Dest) {
+  if (renameat2(AT_FDCWD, Source.c_str(), AT_FDCWD, Dest.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (link(Source.c_str(), Dest.c_str()) != 0) return errno;
+  return unlink(Source.c_str()) != 0 ? errno : 0;
 }
 
 int ReplaceFile(const std::string& Source, const std::string& Target) {

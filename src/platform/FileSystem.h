@@ -29,6 +29,9 @@ int MakePrivateDirectory(const std::string& Path);
 int RemoveFile(const std::string& Path);
 int CopyFileData(const std::string& Source, const std::string& Dest, bool FailIfExists);
 int RenameFile(const std::string& Source, const std::string& Dest);
+// Never replaces: EEXIST when Dest exists. Where the file system cannot rename so, a hard link
+// and the removal of Source take its place.
+int RenameNoReplace(const std::string& Source, const std::string& Dest);
 // Puts Source's content in Target's place so that Target holds the old or the new content at every
 // instant: a flushed copy beside Target, with Target's permission bits, renamed over it. A link
 // is followed, so the file it points to is replaced. When Target's directory takes no new file,

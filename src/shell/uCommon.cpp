@@ -7,6 +7,7 @@
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "shell/uDictionary.h"
+#include "shell/uLog.h"
 #include "ui/uDForm.h"
 
 namespace {
@@ -31,6 +32,7 @@ void SetBackgroundTexture(bool Value) { WindowBackgroundTexture = Value; }
 
 void CommonCreate() {
   InitPaths();
+  InitializeLog();
   FormTextureFileName = GraphDir + "Form.png";
   // Copies of rewrites that ended with their process are never needed again.
   if (!AppTempDir.empty()) RemoveAbandonedCopies(AppTempDir, "");
@@ -43,4 +45,5 @@ void CommonFree() {
   TDForm* main = MainForm;
   delete main;
   delete std::exchange(IniFile, nullptr);
+  FreeMainLog();
 }

@@ -1,7 +1,246 @@
 #include "shell/uLog.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
+
+#include "core/uEscape.h"
+#include "core/uOutputFormat.h"
+#include "core/uStrings.h"
+#include "files/uCharset.h"
+#include "files/uFiles.h"
+#include "platform/FileSystem.h"
+#include "platform/LocalTime.h"
+#include "shell/uMsg.h"
+#include "shell/uProjectInfo.h"
+
 TLogger* MainLog = nullptr;
+
+namespace {
+// Set while this thread writes to a log: the file layer logs its own operations, which would
+// re-enter the log. Per thread, so that other threads' entries still arrive meanwhile.
+thread_local bool WritingLog = false;
+
+class TWriteGuard {
+ public:
+  TWriteGuard() : FOuter(WritingLog) { WritingLog = true; }
+  ~TWriteGuard() { WritingLog = FOuter; }
+  TWriteGuard(const TWriteGuard&) = delete;
+  TWriteGuard& operator=(const TWriteGuard&) = delete;
+
+ private:
+  const bool FOuter;
+};
+
+// The log InitializeLog made; the end of the program frees it if CommonFree did not.
+TLog* OwnLog = nullptr;
+const struct TLogFinalization {
+  ~TLogFinalization() { FreeMainLog(); }
+} LogFinalization;
+
+// The first letter of the level's display name, taken from its identifier ("mlDebug") so that it
+// is at hand while the program ends.
+char LevelLetter(TMessageLevel Level) { return MessageLevelIds[Level][2]; }
+
+// A UTF-8 log with a stray byte would be read back as empty, so such bytes are written "\ooo".
+std::string EscapeMalformedUtf8(std::string Text) {
+  std::size_t valid = ValidUtf8Prefix(Text);
+  if (valid == Text.size()) return Text;
+  std::string_view rest = Text;
+  std::string escaped;
+  escaped.reserve(Text.size() + 8);
+  for (;;) {
+    escaped.append(rest.substr(0, valid));
+    if (valid == rest.size()) return escaped;
+    escaped += AddEscape(rest.substr(valid, 1), false);
+    rest.remove_prefix(valid + 1);
+    valid = ValidUtf8Prefix(rest);
+  }
+}
+
+std::string ArchiveName(const std::string& FileName, TFileTime Modified) {
+  return DelFileExt(FileName) + "_" + DateToText(FileTimeToDateTime(Modified), ofPlain) +
+         std::string(FileExtension(FileName));
+}
+
+// The bytes after a UTF-8 mark, so that nothing a log holds is lost on the way.
+bool ReadLogBytes(const std::string& Name, std::string& Bytes) {
+  std::unique_ptr<char[]> buffer;
+  std::int64_t size = 0;
+  if (!ReadBlockFromFile(Name, buffer, size)) return false;
+  Bytes.assign(buffer.get(), std::size_t(size));
+  return true;
+}
+
+void DropHeader(std::string& Log) {
+  if (!Log.starts_with(';')) return;
+  std::size_t pos = 1;
+  ReadToNewLine(Log, pos);
+  Log.erase(0, pos - 1);
+}
+
+void EndLine(std::string& Text) {
+  if (!Text.empty() && Text.back() != '\n' && Text.back() != '\r') Text += "\r\n";
+}
+
+// An older program kept its log beside the program file. Its entries go in front of the entries
+// already at MainLogFile; it goes only once they are safely written.
+void MigrateOldLog(const std::string& OldLog) {
+  std::string old;
+  if (!FileExists(OldLog) || !ReadLogBytes(OldLog, old)) return;
+  std::string text = old.empty() || old.front() == ';' ? std::move(old) : ConvertOldLog(old);
+  EndLine(text);
+  if (FileExists(MainLogFile)) {
+    std::string current;
+    if (!ReadLogBytes(MainLogFile, current)) return;
+    DropHeader(current);
+    text += current;
+  }
+  const bool moved = text.empty() || WriteStringToFile(MainLogFile, EscapeMalformedUtf8(std::move(text)), false,
+                                                       0, fcUTF8);
+  if (moved && !SameFileName(OldLog, MainLogFile)) DeleteFileEx(OldLog);
+}
+}  // namespace
+
+TLog::TLog(std::string FileName, TMessageLevel LoggingLevel, bool Immediate)
+    : FFileName(std::move(FileName)), Immediate(Immediate) {
+  this->LoggingLevel = LoggingLevel;
+  // The log asks nothing: a name it cannot have moves it on to the next.
+  File.ReportErrors = false;
+  if (!OpenFirstFree()) {
+    IOError(FFileName, File.LastError());
+    return;
+  }
+  ArchiveIfTooLarge();
+  if (File.Opened() && File.FileSize() == 0) Write(LogHeader);
+  Add("Started Version " + GetProjectInfo(piFileVersion), mlInformation);
+}
+
+TLog::~TLog() {
+  Add("Finished", mlInformation);
+  if (!File.Opened()) return;
+  Flush();
+  const TWriteGuard guard;
+  File.Close();
+}
+
+bool TLog::OpenFirstFree() {
+  std::string name = FFileName;
+  for (int attempt = 1; attempt <= LogOpenAttempts; ++attempt) {
+    if (File.Open(name, fmAppend, FILE_FLAG_SEQUENTIAL_SCAN)) {
+      FFileName = name;
+      return true;
+    }
+    name = DelFileExt(name) + std::to_string(attempt) + std::string(FileExtension(name));
+  }
+  return false;
+}
+
+void TLog::ArchiveIfTooLarge() {
+  if (File.FileSize() <= MaxLogSize) return;
+  // Closed without touching it: the archive is named after the day of its last entry.
+  File.Close(false);
+  TFileTime modified = 0;
+  // Never over an archive of that name: the log then keeps growing instead.
+  if (ModifiedTime(FFileName, modified) == 0) RenameNoReplace(FFileName, ArchiveName(FFileName, modified));
+  OpenFirstFree();
+}
+
+void TLog::Add(const std::string& Line, TMessageLevel Level) {
+  if (Level < LoggingLevel || WritingLog) return;
+  Add(Line, Level, Now());
+}
+
+void TLog::Add(const std::string& Line, TMessageLevel Level, double Time) {
+  if (Level < LoggingLevel || WritingLog) return;
+  std::string entry = DateTimeToText(Time, 3, ofPlain);
+  const std::string text = LogText(Line);
+  entry.reserve(entry.size() + text.size() + 5);
+  entry += '\t';
+  entry += LevelLetter(Level);
+  entry += '\t';
+  entry += text;
+  entry += "\r\n";
+  Write(entry);
+}
+
+void TLog::Write(std::string_view Text) {
+  int error = 0;
+  {
+    const TWriteGuard guard;
+    const std::lock_guard lock(FMutex);
+    if (!File.Opened()) return;
+    if (Immediate)
+      error = Outcome(File.BlockWrite(Text.data(), Text.size()));
+    else
+      Buffer += Text;
+  }
+  // Outside the lock, since the report is itself logged.
+  if (error) IOError(FFileName, error);
+}
+
+void TLog::Flush() {
+  int error = 0;
+  {
+    const TWriteGuard guard;
+    const std::lock_guard lock(FMutex);
+    if (!File.Opened()) return;
+    const bool written = Buffer.empty() || File.WriteStr(Buffer);
+    Buffer.clear();
+    error = Outcome(File.Flush() && written);
+  }
+  if (error) IOError(FFileName, error);
+}
+
+int TLog::Outcome(bool Done) {
+  const bool streakBegins = !Done && !FFailing;
+  FFailing = !Done;
+  return streakBegins ? File.LastError() : 0;
+}
 
 void MainLogAdd(const std::string& Line, TMessageLevel Level) {
   if (MainLog) MainLog->Add(Line, Level);
+}
+
+bool LogLevelEnabled(TMessageLevel Level) { return MainLog && !WritingLog && Level >= MainLog->LoggingLevel; }
+
+void InitializeLog() {
+  CreateDirsEx(DirectoryPart(MainLogFile));
+  MigrateOldLog(ProgramDir + GetProjectInfo(piInternalName) + ".log");
+  OwnLog = new TLog(MainLogFile, mlInformation, true);
+  MainLog = OwnLog;
+}
+
+void FreeMainLog() {
+  TLog* log = std::exchange(OwnLog, nullptr);
+  if (MainLog == log) MainLog = nullptr;
+  delete log;
+}
+
+TMessageLevel StrToMessageLevel(std::string_view Text) {
+  if (Text.empty()) return mlInformation;
+  if (Text.front() == '0') return mlNone;
+  const auto found = std::find(MessageLevelStr.begin(), MessageLevelStr.end(), FirstUpper(Text));
+  return found == MessageLevelStr.end() ? mlInformation : TMessageLevel(found - MessageLevelStr.begin());
+}
+
+std::string LogText(std::string_view Text) { return EscapeMalformedUtf8(AddEscape(Text, true)); }
+
+std::string ConvertOldLog(std::string_view Old) {
+  static const std::array<std::string, 2> marks = {"S", "F"};
+  static const std::array<std::string, 2> words = {"Started", "Finished"};
+  std::string text(LogHeader);
+  for (std::size_t pos = 1; pos <= Old.size();) {
+    const std::string line = ReadToNewLine(Old, pos);
+    if (line.empty()) continue;
+    std::size_t at = 1;
+    std::string message = ReadToChar(line, at, '\t');
+    ReplaceMulti(message, marks, words);
+    if (at <= line.size()) text.append(line, at - 1);
+    text += "\tI\t";
+    text += message;
+    text += "\r\n";
+  }
+  return EscapeMalformedUtf8(std::move(text));
 }

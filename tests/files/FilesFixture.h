@@ -18,6 +18,7 @@
 
 class TRecordingLog : public TLogger {
  public:
+  TRecordingLog() { LoggingLevel = mlConfirmation; }
   void Add(const std::string& Line, TMessageLevel Level) override { Entries.emplace_back(Line, Level); }
   void Add(const std::string& Line, TMessageLevel Level, double) override { Add(Line, Level); }
   bool Has(const std::string& Line, TMessageLevel Level) const {
