@@ -10,13 +10,15 @@
 #include <string>
 
 #include "gfx/uGraph.h"
+#include "ui/uDForm.h"
 #include "ui/uDWinControl.h"
 #include "ui/uDispl.h"
 
 class QShortcut;
 
 enum TBevelCut : std::uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
-enum TBorderStyle : std::uint8_t { bsNone, bsSingle };
+// A label is framed or not: bsNone or bsSingle of the forms' border styles.
+using TBorderStyle = TFormBorderStyle;
 
 class TDLabel : public TDWinControl {
  public:
