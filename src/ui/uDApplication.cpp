@@ -3,11 +3,26 @@
 #include <clocale>
 #include <exception>
 
+#include "platform/MainThread.h"
 #include "shell/uMsg.h"
+
+namespace {
+void PostToEventLoop(std::function<void()> Task) {
+  QMetaObject::invokeMethod(qApp, std::move(Task), Qt::QueuedConnection);
+}
+}  // namespace
 
 TDApplication::TDApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
   // Qt takes the C library's locale from the environment; machine text stays in the C form.
   std::setlocale(LC_NUMERIC, "C");
+  SetMainThreadPoster(PostToEventLoop);
+  // Once the message loop ended nothing a worker hands over would run.
+  connect(this, &QCoreApplication::aboutToQuit, [] { BeginMainThreadShutdown(); });
+}
+
+TDApplication::~TDApplication() {
+  BeginMainThreadShutdown();
+  SetMainThreadPoster(nullptr);
 }
 
 bool TDApplication::notify(QObject* Receiver, QEvent* Event) {
