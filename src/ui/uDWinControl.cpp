@@ -1,6 +1,9 @@
 #include "ui/uDWinControl.h"
 
-#include <QPainter>
+TBitmapCanvas::TBitmapCanvas(const TDBitmap& Bitmap, const TCanvasFont& Font)
+    : Image(Bitmap.Image()), Painter(&Image) {
+  SetCanvasFont(Painter, Font);
+}
 
 TDWinControl::TDWinControl(const std::string& Name, QWidget* Parent) : QWidget(Parent) {
   setObjectName(QString::fromStdString(Name));
@@ -19,6 +22,7 @@ std::string TDWinControl::FullName() const {
 
 void TDWinControl::FillBitmap() {
   Bitmap.SetSize(width(), height(), Color);
+  BitmapFont = {font(), palette().color(foregroundRole())};
   NeedFill = false;
 }
 

@@ -2,10 +2,25 @@
 // FillBitmap prepares whenever the control was invalidated or resized.
 #pragma once
 
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <string>
 
 #include "gfx/uDBitmap.h"
+#include "gfx/uGraph.h"
+
+// A canvas on a bitmap's pixels with a font; the image view lives as long as the painter.
+class TBitmapCanvas {
+ public:
+  TBitmapCanvas(const TDBitmap& Bitmap, const TCanvasFont& Font);
+  QPainter& operator*() { return Painter; }
+  QPainter* operator->() { return &Painter; }
+
+ private:
+  QImage Image;
+  QPainter Painter;
+};
 
 class TDWinControl : public QWidget {
  public:
@@ -21,8 +36,12 @@ class TDWinControl : public QWidget {
 
  protected:
   bool NeedFill = true;
-  // Sizes the bitmap to the control with its colour; derived controls draw their content.
+  // The font of the bitmap's canvas, the control's own as of the last fill.
+  TCanvasFont BitmapFont;
+  // Sizes the bitmap to the control with its colour and gives its canvas the control's font;
+  // derived controls draw their content.
   virtual void FillBitmap();
+  TBitmapCanvas BitmapCanvas() const { return TBitmapCanvas(Bitmap, BitmapFont); }
 
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
