@@ -6,6 +6,7 @@
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "shell/uDictionary.h"
+#include "shell/uMsgDlg.h"
 #include "ui/uDForm.h"
 
 namespace {
@@ -29,6 +30,7 @@ TColor BackgroundColor() { return WindowBackgroundColor; }
 void SetBackgroundTexture(bool Value) { WindowBackgroundTexture = Value; }
 
 void CommonCreate() {
+  InstallMessageDialog();
   InitPaths();
   FormTextureFileName = GraphDir + "Form.png";
   IniFile = new TDIniFile(MainIniFile);
