@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <atomic>
 #include <ctime>
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
@@ -13,6 +14,10 @@ std::uint64_t MonotonicNanoseconds() {
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return std::uint64_t(ts.tv_sec) * NanosecondsPerSecond + std::uint64_t(ts.tv_nsec);
 }
+
+std::int64_t SystemClockTicks() { return std::int64_t(MonotonicNanoseconds()); }
+
+std::atomic<TClockSource> ClockSource{&SystemClockTicks};
 }  // namespace
 
 std::uint64_t PerformanceFrequency() {
@@ -30,4 +35,12 @@ std::uint64_t CpuCounter() {
 #else
   return 0;
 #endif
+}
+
+std::int64_t ClockTicks() { return ClockSource.load(std::memory_order_relaxed)(); }
+
+std::int64_t ClockMilliseconds() { return ClockTicks() / (ClockFrequency / 1000); }
+
+void SetClockSource(TClockSource Source) {
+  ClockSource.store(Source ? Source : &SystemClockTicks, std::memory_order_relaxed);
 }
