@@ -316,7 +316,12 @@ void TfMsgDlg::PlaceAnswers(const TIgnore& Entry, const TMsgDlgLayout& Layout) {
     button->show();
   }
   for (std::size_t k = count; k < AnswerButtons.size(); ++k) AnswerButtons[k]->hide();
-  if (count > 0 && AnswerButtons[0]->isEnabled()) AnswerButtons[0]->setFocus();
+  FocusFirstAnswer();
+}
+
+void TfMsgDlg::FocusFirstAnswer() {
+  if (!AnswerButtons.empty() && AnswerButtons[0]->isVisible() && AnswerButtons[0]->isEnabled())
+    AnswerButtons[0]->setFocus();
 }
 
 void TfMsgDlg::RefreshTimeLeft() {
@@ -395,6 +400,11 @@ bool TfMsgDlg::eventFilter(QObject* Watched, QEvent* Event) {
     default:
       return false;
   }
+}
+
+void TfMsgDlg::showEvent(QShowEvent* Event) {
+  TDForm::showEvent(Event);
+  FocusFirstAnswer();
 }
 
 void TfMsgDlg::hideEvent(QHideEvent* Event) {

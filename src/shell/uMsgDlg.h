@@ -98,6 +98,7 @@ class TfMsgDlg : public TDForm {
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;
 
  private:
@@ -114,6 +115,7 @@ class TfMsgDlg : public TDForm {
   void ShowText(const TIgnore& Entry);
   void PlaceAnswers(const TIgnore& Entry, const TMsgDlgLayout& Layout);
   TDButton* AnswerButton(std::size_t K);
+  void FocusFirstAnswer();
   void RefreshTimeLeft();
   void TimerTick();
   void Answer(int K);

@@ -204,7 +204,7 @@ TEST_F(MessageDialog, ASingleShortMessageHasTheDesignedComponentsAndSize) {
     EXPECT_EQ(d.PanelTimeLeft->Caption(), "0:14");
     EXPECT_EQ(d.PanelCreated->Caption(), DateTimeToText(Ignores[0].DateTime, 0, ofRegional));
     EXPECT_EQ(d.MemoMsg->toPlainText(), "Saved.");
-    EXPECT_TRUE(d.AnswerButtons[0]->hasFocus());
+    EXPECT_EQ(d.focusWidget(), d.AnswerButtons[0]);  // the focus within the dialog
     TMsgDlgDriver::Click("OK")(d);
   }});
   Information("Saved.");
