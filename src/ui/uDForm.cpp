@@ -101,7 +101,9 @@ void TDForm::ClientResized() {
 }
 
 void TDForm::UpdateBackBitmap(bool Force) {
-  if (FBackground == baNone || FBackground == baOpenGL) {
+  // No OpenGL surface here: both OpenGL backgrounds show the bitmap, or the opaque client
+  // area would keep whatever was on screen.
+  if (FBackground == baNone) {
     BackBitmap.Clear();
     return;
   }

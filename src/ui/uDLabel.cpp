@@ -27,7 +27,7 @@ TDLabel::TDLabel(const std::string& Name, QWidget* Parent)
 TDLabel::~TDLabel() = default;
 
 template <typename T>
-void TDLabel::Change(T& Field, const T& Value, bool OnlyChanges) {
+void TDLabel::SetAndRepaint(T& Field, const T& Value, bool OnlyChanges) {
   if (OnlyChanges && Field == Value) return;
   Field = Value;
   Invalidate();
@@ -40,26 +40,28 @@ void TDLabel::SetCaption(const std::string& Value) {
   Invalidate();
 }
 
-void TDLabel::SetColor(TColor Value) { Change(Color, Value, false); }
+void TDLabel::SetColor(TColor Value) { SetAndRepaint(Color, Value, false); }
 
 void TDLabel::SetFocusControl(QWidget* Value) {
+  disconnect(FocusControlGone);
   FFocusControl = Value;
+  if (Value) FocusControlGone = connect(Value, &QObject::destroyed, this, [this] { Accelerator->setKey({}); });
   UpdateAccelerator();
   Invalidate();
 }
 
-void TDLabel::SetAlignment(TAlignment Value) { Change(FAlignment, Value, true); }
-void TDLabel::SetLayout(TTextLayout Value) { Change(FLayout, Value, true); }
-void TDLabel::SetWordWrap(bool Value) { Change(FWordWrap, Value, true); }
-void TDLabel::SetFontEffect(TEffect Value) { Change(FFontEffect, Value, true); }
-void TDLabel::SetFontAngle(std::int16_t Value) { Change(FFontAngle, Value, true); }
-void TDLabel::SetFontShadow(std::int32_t Value) { Change(FFontShadow, Value, true); }
-void TDLabel::SetBorderStyle(TBorderStyle Value) { Change(FBorderStyle, Value, true); }
-void TDLabel::SetBevelInner(TBevelCut Value) { Change(FBevelInner, Value, false); }
-void TDLabel::SetBevelOuter(TBevelCut Value) { Change(FBevelOuter, Value, false); }
-void TDLabel::SetBevelWidth(std::int32_t Value) { Change(FBevelWidth, Value, false); }
-void TDLabel::SetBorderWidth(std::int32_t Value) { Change(FBorderWidth, Value, false); }
-void TDLabel::SetTransparent(bool Value) { Change(FTransparent, Value, false); }
+void TDLabel::SetAlignment(TAlignment Value) { SetAndRepaint(FAlignment, Value, true); }
+void TDLabel::SetLayout(TTextLayout Value) { SetAndRepaint(FLayout, Value, true); }
+void TDLabel::SetWordWrap(bool Value) { SetAndRepaint(FWordWrap, Value, true); }
+void TDLabel::SetFontEffect(TEffect Value) { SetAndRepaint(FFontEffect, Value, true); }
+void TDLabel::SetFontAngle(std::int16_t Value) { SetAndRepaint(FFontAngle, Value, true); }
+void TDLabel::SetFontShadow(std::int32_t Value) { SetAndRepaint(FFontShadow, Value, true); }
+void TDLabel::SetBorderStyle(TBorderStyle Value) { SetAndRepaint(FBorderStyle, Value, true); }
+void TDLabel::SetBevelInner(TBevelCut Value) { SetAndRepaint(FBevelInner, Value, false); }
+void TDLabel::SetBevelOuter(TBevelCut Value) { SetAndRepaint(FBevelOuter, Value, false); }
+void TDLabel::SetBevelWidth(std::int32_t Value) { SetAndRepaint(FBevelWidth, Value, false); }
+void TDLabel::SetBorderWidth(std::int32_t Value) { SetAndRepaint(FBorderWidth, Value, false); }
+void TDLabel::SetTransparent(bool Value) { SetAndRepaint(FTransparent, Value, false); }
 
 // Without a control to focus the key stays free for others, such as a button with the same letter.
 void TDLabel::UpdateAccelerator() {
@@ -103,27 +105,35 @@ void TDLabel::DrawBevel(TDRect& R, TBevelCut Cut) {
   Shrink(R, FBevelWidth);
 }
 
-void TDLabel::DrawCaption(TDRect R) {
+TDBitmap& TDLabel::ClearTextBitmap() {
   if (!TextBitmap) TextBitmap = std::make_unique<TDBitmap>();
-  // A fresh text bitmap each time, so that no text of an earlier paint shows through.
+  // A fresh fill each time, so that no text of an earlier paint shows through.
   TextBitmap->Clear();
   TextBitmap->SetSize(Bitmap.Width(), Bitmap.Height(), Color);
   TextBitmap->TransparentColor = Color;
-  // Only the text is blended or rotated onto the face, not the face colour around it.
-  TextBitmap->Transparent = Color != clNone;
+  // Marked only after drawing: the bitmap's own routines leave pixels of a transparent colour alone.
+  TextBitmap->Transparent = false;
+  return *TextBitmap;
+}
+
+void TDLabel::DrawCaption(TDRect R) {
   Shrink(R, 1);
-  // Segments and text that are blended or rotated go through the text bitmap.
+  // Text that is blended or rotated goes through the text bitmap, plain text straight onto the face.
   const bool direct = FFontEffect == ef16 && FFontAngle == 0;
+  TDBitmap& target = direct ? Bitmap : ClearTextBitmap();
   if (FDispl.Enabled()) {
-    DrawSegments(direct ? Bitmap : *TextBitmap, R);
+    DrawSegments(target, R);
   } else {
-    TBitmapCanvas canvas(direct ? Bitmap : *TextBitmap, BitmapFont);
+    TBitmapCanvas canvas(target, BitmapFont);
     canvas->setBrush(Qt::NoBrush);
     DrawMultiLineText(*canvas, R, FAlignment, FFontShadow, FWordWrap, FCaption, FLayout);
   }
+  if (direct) return;
+  // Only the text is blended or rotated onto the face, not the face colour around it.
+  TextBitmap->Transparent = Color != clNone;
   if (FFontAngle != 0)
     Bitmap.RotatedBmpCenter(*TextBitmap, FFontAngle, FFontEffect);
-  else if (FFontEffect != ef16)
+  else
     Bitmap.Bmp(0, 0, *TextBitmap, FFontEffect);
 }
 

@@ -74,6 +74,7 @@ class TDLabel : public TDWinControl {
  private:
   std::string FCaption;
   QPointer<QWidget> FFocusControl;
+  QMetaObject::Connection FocusControlGone;
   QShortcut* Accelerator;
   TAlignment FAlignment = taLeftJustify;
   TTextLayout FLayout = tlCenter;
@@ -90,10 +91,12 @@ class TDLabel : public TDWinControl {
 
   // Stores Value and repaints; with OnlyChanges nothing happens when it is unchanged.
   template <typename T>
-  void Change(T& Field, const T& Value, bool OnlyChanges);
+  void SetAndRepaint(T& Field, const T& Value, bool OnlyChanges);
   void UpdateAccelerator();
   void AcceleratorPressed();
   void DrawBevel(TDRect& R, TBevelCut Cut);
+  // The text bitmap at the label's size, filled with Color.
+  TDBitmap& ClearTextBitmap();
   void DrawCaption(TDRect R);
   void DrawSegments(TDBitmap& Target, const TDRect& R);
 };

@@ -1,6 +1,7 @@
 #include "ui/uDispl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <utility>
 #include <vector>
@@ -125,29 +126,41 @@ void TDispl::Draw(TDBitmap& Bitmap, std::int32_t X, std::int32_t Y, std::string_
 void TDispl::DrawCell(TDBitmap& Bitmap, std::int32_t X, std::int32_t Y, char C, bool Lit) const {
   const std::int32_t t = FSizeT, s = FSpacing, x = FSizeX, y = FSizeY;
   if (t == 0) return;
-  const auto bar = [&](std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height, bool On) {
-    if (Width > 0 && Height > 0)
-      Bitmap.Bar(X + Left, Y + Top, X + Left + Width - 1, Y + Top + Height - 1, On ? FColorA : FColorD, ef16);
+  const auto dot = [&](std::int32_t Left, std::int32_t Top) {
+    Bitmap.Bar(X + Left, Y + Top, X + Left + t - 1, Y + Top + t - 1, Lit ? FColorA : FColorD, ef16);
   };
   const std::int32_t upper = t + s, lower = y + 2 * t + 3 * s;
   if (C == ':') {
-    bar(0, upper + (y - t) / 2, t, t, Lit);
-    bar(0, lower + (y - t) / 2, t, t, Lit);
+    dot(0, upper + (y - t) / 2);
+    dot(0, lower + (y - t) / 2);
     return;
   }
   if (C == '.') {
-    bar(0, CellHeight() - t, t, t, Lit);
+    dot(0, CellHeight() - t);
     return;
   }
+  // A segment reaches half the spacing into the joints and tapers towards its ends.
+  const std::int32_t reach = s / 2;
+  const auto segment = [&](std::int32_t Left, std::int32_t Top, bool Horizontal, bool On) {
+    const TColor color = On ? FColorA : FColorD;
+    const std::int32_t length = Horizontal ? x : y;
+    for (std::int32_t k = 0; k < t; ++k) {
+      const std::int32_t inset = std::abs(2 * k - (t - 1)) / 2, from = inset - reach, to = length - 1 + reach - inset;
+      if (from > to) continue;
+      if (Horizontal)
+        Bitmap.Bar(X + Left + from, Y + Top + k, X + Left + to, Y + Top + k, color, ef16);
+      else
+        Bitmap.Bar(X + Left + k, Y + Top + from, X + Left + k, Y + Top + to, color, ef16);
+    }
+  };
   const std::uint8_t on = Lit ? CellSegments(C) : 0;
   const std::int32_t right = t + 2 * s + x;
   const struct {
     std::uint8_t Segment;
-    std::int32_t Left, Top, Width, Height;
-  } segments[] = {{SegA, t + s, 0, x, t},          {SegB, right, upper, t, y},
-                  {SegC, right, lower, t, y},      {SegD, t + s, CellHeight() - t, x, t},
-                  {SegE, 0, lower, t, y},          {SegF, 0, upper, t, y},
-                  {SegG, t + s, y + t + 2 * s, x, t}};
-  for (const auto& segment : segments)
-    bar(segment.Left, segment.Top, segment.Width, segment.Height, (on & segment.Segment) != 0);
+    std::int32_t Left, Top;
+    bool Horizontal;
+  } segments[] = {{SegA, t + s, 0, true},      {SegB, right, upper, false}, {SegC, right, lower, false},
+                  {SegD, t + s, CellHeight() - t, true}, {SegE, 0, lower, false}, {SegF, 0, upper, false},
+                  {SegG, t + s, y + t + 2 * s, true}};
+  for (const auto& seg : segments) segment(seg.Left, seg.Top, seg.Horizontal, (on & seg.Segment) != 0);
 }

@@ -63,6 +63,21 @@ TEST_F(FormBackground, NoneEmptiesTheBitmapAndStandardFollowsTheClientSize) {
   EXPECT_EQ(form.BackBitmap.Height(), 30);
 }
 
+TEST_F(FormBackground, OpenGLBackgroundsPaintTheBitmap) {
+  SetBackgroundTexture(false);
+  const TColor green = RGBColor(20, 160, 60);
+  for (const TBackground mode : {baOpenGL, baOpenGLBitmap}) {
+    TDForm form("fSurface");
+    form.SetColor(green);
+    form.SetClientSize(50, 30);
+    form.show();
+    form.SetBackground(mode);
+    EXPECT_EQ(form.BackBitmap.Width(), 50) << int(mode);
+    const QImage shown = form.Client()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(25, 15), QColor(20, 160, 60)) << int(mode);
+  }
+}
+
 TEST(FormLayout, ClientAreaLiesBelowTheMenuBar) {
   TDForm form("fMenu");
   QMenuBar* menu = form.MainMenu();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QShortcut>
 #include <QTest>
 #include <cstdlib>
 #include <functional>
@@ -128,6 +129,16 @@ TEST(LabelPaint, FontEffectBlendsTheTextAndEf00HidesIt) {
   EXPECT_TRUE(Near(At(blended, 110, 5), At(blank, 110, 5), 1));
 }
 
+TEST(LabelPaint, BlendedTextOfAnEarlierCaptionDoesNotStay) {
+  const auto fresh = NewLabel("I", {120, 40});
+  fresh->SetFontEffect(ef08);
+  const auto reused = NewLabel("Wide caption", {120, 40});
+  reused->SetFontEffect(ef08);
+  Painted(*reused);
+  reused->SetCaption("I");
+  EXPECT_TRUE(SameFace(Painted(*reused), Painted(*fresh)));
+}
+
 TEST(LabelPaint, FontShadowOneDrawsGreyOnePixelDownAndRightUnderTheText) {
   const QImage flat = Painted(*NewLabel("Name", {120, 40}));
   const auto shadowed = NewLabel("Name", {120, 40});
@@ -229,6 +240,26 @@ TEST(LabelAccelerator, OnlyTheMarkedCharacterMovesTheFocus) {
   EXPECT_TRUE(other.hasFocus());
   QTest::keyClick(&other, Qt::Key_L, Qt::AltModifier);
   EXPECT_TRUE(target.hasFocus());
+}
+
+TEST(LabelAccelerator, WithoutAFocusControlTheKeyStaysFreeForOthers) {
+  QWidget window;
+  TDLabel label("LabelName", &window);
+  label.SetCaption("&Name");
+  QShortcut button(QKeySequence(Qt::ALT | Qt::Key_N), &window);
+  int pressed = 0;
+  QObject::connect(&button, &QShortcut::activated, [&] { ++pressed; });
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(pressed, 1);
+
+  auto* target = new TDEdit("EditName", &window);
+  label.SetFocusControl(target);
+  delete target;
+  QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(pressed, 2);
 }
 
 TEST(Edit, CtrlASelectsAllButCtrlShiftADoesNot) {

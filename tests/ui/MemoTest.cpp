@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "gfx/uGraph.h"
 #include "ui/uDMemo.h"
 #include "ui/uDWinControl.h"
 
@@ -55,4 +56,39 @@ TEST(WinControl, FillsItsBitmapOnlyAfterInvalidateOrResize) {
   control.repaint();
   EXPECT_EQ(control.Fills, fills + 2);
   EXPECT_EQ(control.Bitmap.Height(), 10);
+}
+
+namespace {
+// Writes "W" on a white bitmap with whatever font the fill gave the canvas.
+class TWriting : public TDWinControl {
+ public:
+  using TDWinControl::TDWinControl;
+
+ protected:
+  void FillBitmap() override {
+    TDWinControl::FillBitmap();
+    Bitmap.Bar(clWhite, ef16);
+    auto canvas = BitmapCanvas();
+    DrawTextLine(*canvas, {0, 0, width(), height()}, "W", taLeftJustify, 0);
+  }
+};
+}  // namespace
+
+TEST(WinControl, FillGivesTheBitmapCanvasTheControlsFontAndColour) {
+  TWriting control("Writing", nullptr);
+  control.resize(100, 60);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(40);
+  font.setStyleStrategy(QFont::NoAntialias);
+  control.setFont(font);
+  QPalette palette = control.palette();
+  palette.setColor(QPalette::WindowText, Qt::blue);
+  control.setPalette(palette);
+  const QImage image = control.grab().toImage();
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == Qt::blue) ink |= QRect(x, y, 1, 1);
+  EXPECT_GT(ink.height(), 25);
+  EXPECT_GT(ink.width(), 30);
 }
