@@ -16,8 +16,6 @@ constexpr std::int64_t NoneDue = std::numeric_limits<std::int64_t>::max();
 const std::int64_t EarlyTicks = DivRoundS64(40 * ClockFrequency, 2000);
 constexpr std::int64_t LongestWaitMs = 40;
 
-std::int64_t ReadClock() { return ClockTicks(); }
-
 std::int32_t SaturateS32(std::int64_t Value) {
   return std::int32_t(std::clamp<std::int64_t>(Value, std::numeric_limits<std::int32_t>::min(),
                                                 std::numeric_limits<std::int32_t>::max()));
@@ -25,14 +23,6 @@ std::int32_t SaturateS32(std::int64_t Value) {
 
 std::uint32_t SaturateU32(std::int64_t Value) {
   return std::uint32_t(std::clamp<std::int64_t>(Value, 0, std::numeric_limits<std::uint32_t>::max()));
-}
-
-// Events × frequency × 1000 leaves 64 bits at about ten thousand events in one second, which a
-// millisecond timer can reach, so the rate is worked out in 128 bits.
-std::uint32_t EventsPerThousandSeconds(std::int64_t Events, std::int64_t Span) {
-  const __int128 scaled = __int128(Events) * ClockFrequency * 1000;
-  const __int128 rate = (scaled + Span / 2) / Span;
-  return std::uint32_t(std::min<__int128>(rate, std::numeric_limits<std::uint32_t>::max()));
 }
 
 // Clears the timer's handler mark however the handler ends, unless the handler freed the timer.
@@ -57,7 +47,7 @@ TDTimer::TDTimer(const std::string& Name, QObject* Owner) : QObject(Owner) {
   setObjectName(QString::fromStdString(Name));
   UpdateIntervalTicks();
   TDIdleTimer::Add(this);
-  LastEnd = ReadClock();
+  LastEnd = ClockTicks();
 }
 
 TDTimer::~TDTimer() {
@@ -132,7 +122,7 @@ void TDTimer::Reset() {
   EventCount = 0;
   TimerCount = 0;
   FrameStart = 0;
-  LastTick = ReadClock();
+  LastTick = ClockTicks();
   LagSum = 0;
   TickCount = 0;
   Clock = 0;
@@ -151,7 +141,7 @@ void TDTimer::Reset() {
 void TDTimer::Suspend() { Suspended = true; }
 
 void TDTimer::Resume() {
-  TimerCount = FrameStart = ReadClock();
+  TimerCount = FrameStart = ClockTicks();
   Suspended = false;
   TDIdleTimer::Wake();
 }
@@ -174,28 +164,32 @@ void TDTimer::DoTimer() {
 }
 
 void TDTimer::ApplicationActivated(bool Active) {
-  if (Active) {
+  const QPointer<TDTimer> alive(this);
+  if (Active)
     DoActivate();
-    if (Started && FActiveOnly) Resume();
-  } else {
+  else
     DoDeactivate();
-    if (Started && FActiveOnly) Suspend();
-  }
+  // The handler may have freed the timer.
+  if (!alive || !Started || !FActiveOnly) return;
+  if (Active)
+    Resume();
+  else
+    Suspend();
 }
 
 // Not before Start: the schedule would still be 0.
 bool TDTimer::Runs() const { return FEnabled && Started && !(Suspended && FActiveOnly); }
 
 void TDTimer::Step() {
-  std::int64_t& now = TDIdleTimer::Now;
-  now = ReadClock();
+  const std::int64_t now = ClockTicks();
+  TDIdleTimer::Now = now;
   IdleTime = now - LastEnd;
   Elapsed = now - TimerCount;
   if (FEventStep == esCPU)
     IntervalTicks = std::max<std::int64_t>(1, std::int64_t(DivRoundU64(100 * std::uint64_t(WorkTime), FInterval)));
 
   if (Elapsed > 0 && Elapsed + EarlyTicks >= IntervalTicks) {
-    CountEvent();
+    CountEvent(now);
     const std::int64_t steps = std::max<std::int64_t>(1, Elapsed / IntervalTicks);
     Steps = SaturateU32(steps);
     if (steps > 1) LagSum = SaturateS32(std::int64_t(LagSum) + steps - 1);
@@ -210,26 +204,27 @@ void TDTimer::Step() {
       DoTimer();
       if (!mark.TimerAlive()) return;
     }
-    MeasureWork();
+    MeasureWork(now);
     TickCount = SaturateU32(std::int64_t(TickCount) + 1);
   }
-  TDIdleTimer::NextDue = std::min(TDIdleTimer::NextDue, IntervalTicks + TimerCount - now);
+  TDIdleTimer::NextDue = std::min(TDIdleTimer::NextDue, IntervalTicks + TimerCount - TDIdleTimer::Now);
 }
 
-void TDTimer::CountEvent() {
-  const std::int64_t now = TDIdleTimer::Now;
+void TDTimer::CountEvent(std::int64_t Now) {
   EventCount = SaturateS32(std::int64_t(EventCount) + 1);
-  const std::int64_t measured = now - FrameStart;
+  const std::int64_t measured = Now - FrameStart;
   if (measured < ClockFrequency) return;
-  FrameRate = EventsPerThousandSeconds(EventCount, measured);
+  // 64 bits hold the product up to nine million events in one measuring second.
+  FrameRate = SaturateU32(DivRoundS64(std::int64_t(EventCount) * ClockFrequency * 1000, measured));
   EventCount = 0;
-  FrameStart = now;
+  FrameStart = Now;
 }
 
-void TDTimer::MeasureWork() {
-  const std::int64_t end = ReadClock();
+// From the event's own start: passes nested in the handler have moved TDIdleTimer::Now on.
+void TDTimer::MeasureWork(std::int64_t EventStart) {
+  const std::int64_t end = ClockTicks();
   LastEnd = end;
-  WorkTime = end - TDIdleTimer::Now;
+  WorkTime = end - EventStart;
   TDIdleTimer::Now = end;
   const std::int64_t span = WorkTime + IdleTime;
   if (span <= 0) return;
@@ -321,7 +316,7 @@ bool TDIdleTimer::Pass() {
     // A handler that opens a modal loop gets nested passes from it.
     Loop.start(0);
     NextDue = NoneDue;
-    const std::int64_t start = ReadClock();
+    const std::int64_t start = ClockTicks();
     IdleOutside = start - LastIdleEnd;
     // Handlers may free or create timers: step the ones that existed at the start and still do.
     const std::vector<QPointer<TDTimer>> timers(FTimers.begin(), FTimers.end());
@@ -345,7 +340,7 @@ bool TDIdleTimer::Pass() {
 }
 
 void TDIdleTimer::MeasurePass(std::int64_t Start) {
-  const std::int64_t end = ReadClock();
+  const std::int64_t end = ClockTicks();
   LastIdleEnd = end;
   IdleInside = end - Start;
   const std::int64_t span = IdleInside + IdleOutside;

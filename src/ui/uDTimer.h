@@ -92,8 +92,8 @@ class TDTimer : public QObject {
   void UpdateIntervalTicks();
   bool Runs() const;
   void Step();
-  void CountEvent();
-  void MeasureWork();
+  void CountEvent(std::int64_t Now);
+  void MeasureWork(std::int64_t EventStart);
   void ApplicationActivated(bool Active);
 };
 

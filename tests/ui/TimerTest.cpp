@@ -144,6 +144,21 @@ TEST_F(Timer, LatePassCallsOnceAndCountsTheSkippedPeriods) {
   EXPECT_EQ(timer->LagSum, 0);
 }
 
+TEST_F(Timer, DelayBeyond32BitCountsSaturatesButKeepsTheSchedule) {
+  auto timer = NewTimer(1);
+  const std::int64_t resumed = timer->TimerCount;
+  // 58 days: five thousand million periods.
+  TFakeClock::Advance(5000000000);
+  RunPass();
+  EXPECT_EQ(timer->Steps, 4294967295u);
+  EXPECT_EQ(timer->Lags, 2147483647u) << "the saturated lag sum, closed by this first event";
+  EXPECT_EQ(timer->TimerCount, resumed + 5000000000 * Ms);
+  EXPECT_EQ(timer->Clock, 2 * 5000000000 * Ms);
+  TFakeClock::Advance(1);
+  RunPass();
+  EXPECT_EQ(timer->Steps, 1u);
+}
+
 TEST_F(Timer, EventMayComeUpTo20MsEarly) {
   const struct {
     std::uint32_t Interval;
@@ -364,6 +379,14 @@ TEST_F(Timer, TimerFreedInItsOwnHandler) {
   EXPECT_EQ(TDIdleTimer::Instance(), nullptr);
 }
 
+TEST_F(Timer, TimersFreedInTheirActivationHandlers) {
+  auto* first = NewTimer(100, esInterval, true).release();
+  auto* second = NewTimer(100, esInterval, true).release();
+  for (TDTimer* timer : {first, second}) timer->OnDeactivate = [](TDTimer* Sender) { delete Sender; };
+  TDIdleTimer::ApplicationActivation(false);
+  EXPECT_EQ(TDIdleTimer::Instance(), nullptr);
+}
+
 TEST_F(Timer, HandlerFreesALaterTimerAndCreatesAnother) {
   auto first = NewTimer(100);
   auto* second = new TDTimer("Timer2", nullptr);
@@ -415,4 +438,5 @@ TEST_F(Timer, ModalLoopInAHandlerKeepsOtherTimersRunning) {
   EXPECT_EQ(dialogCalls, 1) << "a timer whose handler runs is skipped by nested passes";
   EXPECT_EQ(animationCalls, 3);
   EXPECT_EQ(dialog->TickCount, 1u);
+  EXPECT_EQ(dialog->WorkTime, 200 * Ms) << "measured from its own start, not the nested events'";
 }
