@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
+#include <QTextDocument>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FakeClock.h"
@@ -418,4 +420,30 @@ TEST_F(MessageDialog, TerminateEndsTheProcessAtOnceWithExitCodeOne) {
         std::exit(0);
       },
       testing::ExitedWithCode(1), "");
+}
+
+TEST_F(MessageDialog, AWorkersQuestionIsAskedOnTheMainThread) {
+  std::thread::id shownOn;
+  TMsgDlgDriver driver({[&](TfMsgDlg& d) {
+    shownOn = std::this_thread::get_id();
+    TMsgDlgDriver::Click("No")(d);
+  }});
+  std::atomic<int> answer = -1;
+  std::thread worker([&] { answer = Confirmation("Asked from a worker?", ButtonSet({mbYes, mbNo})); });
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (answer != -1) loop.quit();
+  });
+  poll.start(1);
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // fails instead of hanging
+  loop.exec();
+  if (answer == -1) {
+    worker.detach();
+    FAIL() << "the worker got no answer";
+  }
+  worker.join();
+  EXPECT_EQ(answer, mbNo);
+  EXPECT_EQ(shownOn, std::this_thread::get_id());
+  EXPECT_TRUE(driver.Finished());
 }
