@@ -447,3 +447,18 @@ TEST_F(MessageDialog, AWorkersQuestionIsAskedOnTheMainThread) {
   EXPECT_EQ(shownOn, std::this_thread::get_id());
   EXPECT_TRUE(driver.Finished());
 }
+
+TEST_F(MessageDialog, ATenMegabyteMessageOpensCutToTheWorkArea) {
+  std::string huge(10 << 20, 'x');
+  for (std::size_t i = 100; i < huge.size(); i += 5000) huge[i] = '\n';  // long lines, and many
+  TMsgDlgDriver driver({[](TfMsgDlg& d) {
+                          const QRect area = d.screen()->availableGeometry();
+                          EXPECT_LE(d.width(), area.width());
+                          EXPECT_LE(d.height(), area.height());
+                          EXPECT_EQ(d.MemoMsg->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+                          EXPECT_EQ(std::size_t(d.MemoMsg->toPlainText().size()), std::size_t(10 << 20));
+                        },
+                        TMsgDlgDriver::Click("OK")});
+  ErrorMessage(huge);
+  EXPECT_TRUE(driver.Finished());
+}
