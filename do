@@ -63,6 +63,7 @@ case "${1:-}" in
     # A real X server, so that the window is placed and drawn as a user would see it.
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-first-paint build/screenshot.png >/dev/null
     echo "build/screenshot.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-msgdlg-shots build/screenshot-msgdlg
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-label-gallery build/screenshot-labels.png
     echo "build/screenshot-labels.png"
     ;;

@@ -15,11 +15,6 @@ TCanvasFont SpareFont;
 
 QString ToQt(std::string_view Text) { return QString::fromUtf8(Text.data(), qsizetype(Text.size())); }
 
-QColor ToQColor(TColor C) {
-  C = ColorToRGB(C);
-  return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
-}
-
 // Byte length of the UTF-8 sequence starting with Lead; a stray byte counts as one.
 std::size_t SequenceLength(unsigned char Lead) {
   if (Lead >= 0xF0) return 4;
@@ -198,6 +193,11 @@ void EmbossText(QPainter& Canvas, const TDRect& Rect, std::string_view Text, TTe
                       Alignment, 0, true, Text, Layout);
   }
   Canvas.setPen(pen);
+}
+
+QColor ToQColor(TColor C) {
+  C = ColorToRGB(C);
+  return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
 }
 
 TCanvasFont CanvasFont(const QPainter& Canvas) { return {Canvas.font(), Canvas.pen().color()}; }

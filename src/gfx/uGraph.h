@@ -24,6 +24,9 @@ struct TCanvasFont {
   QColor Color;
 };
 
+// A colour value (system colours resolved) as Qt's colour.
+QColor ToQColor(TColor C);
+
 std::int32_t TextShadow(const QPainter& Canvas);
 std::int32_t TextWidth(const QPainter& Canvas, std::string_view Text);
 std::string ShortenText(const QPainter& Canvas, std::string_view Text, std::int32_t MaxWidth);

@@ -8,6 +8,7 @@
 #include "files/uFiles.h"
 #include "shell/uDictionary.h"
 #include "shell/uLog.h"
+#include "shell/uMsgDlg.h"
 #include "ui/uDForm.h"
 
 namespace {
@@ -31,6 +32,7 @@ TColor BackgroundColor() { return WindowBackgroundColor; }
 void SetBackgroundTexture(bool Value) { WindowBackgroundTexture = Value; }
 
 void CommonCreate() {
+  InstallMessageDialog();
   InitPaths();
   InitializeLog();
   FormTextureFileName = GraphDir + "Form.png";

@@ -4,7 +4,9 @@
 
 #include "core/uStrings.h"
 #include "platform/LocalTime.h"
+#include "platform/MainThread.h"
 #include "shell/uLog.h"
+#include "shell/uSounds.h"
 
 std::vector<TIgnore> Ignores;
 std::uint8_t IgnoreAll = 0;
@@ -19,6 +21,10 @@ struct TMessageOutcome {
   bool Shown;
 };
 
+// The system sound of each level, in level order; mlNone has none.
+constexpr std::array<const char*, mlNone + 1> LevelSounds = {
+    "SystemQuestion", "SystemExclamation", "SystemExclamation", "SystemExclamation", "SystemHand", "SystemHand", ""};
+
 const TIgnore* FindReusableAnswer(std::string_view Text, TMessageLevel Level, bool Retry) {
   for (auto it = Ignores.rbegin(); it != Ignores.rend(); ++it)
     if (it->Ignore != 0 && it->Retry == Retry && it->MsgType == Level && it->Msg == Text) return &*it;
@@ -32,8 +38,18 @@ TMessageOutcome RunMessage(std::string_view Text, const TArrayOfString& Params, 
   Ignores.push_back(TIgnore{Level, Retry, 0, std::string(Text), Params, -1, Captions, Now(), TimeLeft});
   const std::size_t index = Ignores.size() - 1;
   if (IgnoreAll == 2 || !MessagePresenter || MessagePresenter->Showing()) return {-1, false};
-  const std::size_t shownLast = MessagePresenter->Show(index);
-  return {shownLast < Ignores.size() ? Ignores[shownLast].Result : -1, true};
+  if (*LevelSounds[Level]) PlayWindowsSound(LevelSounds[Level]);
+  MessagePresenter->Show(index);
+  // The caller's own answer: the dialog may have gone on to messages queued behind it.
+  return {Ignores[index].Result, true};
+}
+
+// Runs the message on the main thread; a worker's message that cannot get there stays unshown.
+TMessageOutcome HandMessage(std::string_view Text, const TArrayOfString& Params, std::uint16_t TimeLeft,
+                            const TArrayOfString& Captions, TMessageLevel Level, bool Retry) {
+  TMessageOutcome outcome{-1, false};
+  RunOnMainThread([&] { outcome = RunMessage(Text, Params, TimeLeft, Captions, Level, Retry); });
+  return outcome;
 }
 
 TArrayOfString CaptionsOf(TDlgButtons Buttons) {
@@ -91,7 +107,7 @@ TDlgButton Confirmation(std::string_view Text, TDlgButtons Buttons) {
 
 bool ErrorRetry(std::string_view Text) {
   MainLogAdd(std::string(Text), mlError);
-  const TMessageOutcome outcome = RunMessage(Text, {}, DialogTimeLimit, RetryIgnoreCaptions, mlError, false);
+  const TMessageOutcome outcome = HandMessage(Text, {}, DialogTimeLimit, RetryIgnoreCaptions, mlError, false);
   // Not shown at all must not make the caller retry without end; timed out asks again.
   if (outcome.Result == -1) return outcome.Shown;
   return outcome.Result == 0;
@@ -124,5 +140,12 @@ TDlgButton MessageDEx(std::string_view Text, const TArrayOfString& Params, TMess
 
 int DoMessage(std::string_view Text, const TArrayOfString& Params, std::uint16_t TimeLeft,
               const TArrayOfString& Captions, TMessageLevel Level, bool Retry) {
-  return RunMessage(Text, Params, TimeLeft, Captions, Level, Retry).Result;
+  return HandMessage(Text, Params, TimeLeft, Captions, Level, Retry).Result;
+}
+
+void ShowMessages() {
+  if (Ignores.empty())
+    MessageD("No message found.", mlInformation, ButtonSet({mbOK}));
+  else if (MessagePresenter && !MessagePresenter->Showing())
+    MessagePresenter->Show(Ignores.size() - 1);
 }

@@ -55,9 +55,8 @@ class TMessagePresenter {
   virtual ~TMessagePresenter() = default;
   // True while the dialog is open.
   virtual bool Showing() const = 0;
-  // Shows history entry Index and every unanswered entry after it, modally; returns the
-  // index of the entry shown last.
-  virtual std::size_t Show(std::size_t Index) = 0;
+  // Shows history entry Index modally and every entry still unanswered before it closes.
+  virtual void Show(std::size_t Index) = 0;
 };
 
 extern TMessagePresenter* MessagePresenter;
@@ -84,6 +83,9 @@ bool IOErrorRetry(std::string_view FileName, int Code);
 TDlgButton MessageD(std::string_view Text, TMessageLevel Level, TDlgButtons Buttons);
 TDlgButton MessageDEx(std::string_view Text, const TArrayOfString& Params, TMessageLevel Level,
                       TDlgButtons Buttons);
-// Returns the index of the chosen caption, or -1.
+// Returns the index of the chosen caption, or -1. From a worker thread the message is handed
+// to the main thread.
 int DoMessage(std::string_view Text, const TArrayOfString& Params, std::uint16_t TimeLeft,
               const TArrayOfString& Captions, TMessageLevel Level, bool Retry);
+// The "View Messages..." item: the dialog on the history, or "No message found.".
+void ShowMessages();

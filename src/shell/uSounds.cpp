@@ -1,5 +1,7 @@
 #include "shell/uSounds.h"
 
+#include "shell/uLog.h"
+
 namespace {
 TArrayOfString SoundNames;
 }
@@ -11,3 +13,5 @@ std::size_t AddSounds(const TArrayOfString& Names, bool /*Disabled*/) {
 }
 
 void PlayTableSound(std::size_t /*Index*/, std::int32_t /*X*/, std::int32_t /*Width*/) {}
+
+void PlayWindowsSound(const std::string& Event) { MainLogAdd("Play windows sound " + Event + ".", mlDebug); }

@@ -1,5 +1,6 @@
 // The application object: Qt's, with errors thrown by event handlers reported through the
-// message service instead of ending the program.
+// message service instead of ending the program, and the main thread's side of work handed
+// over by workers.
 #pragma once
 
 #include <QApplication>

@@ -39,11 +39,6 @@ void InitFrameColors() {
   }
 }
 
-QColor ToQColor(TColor C) {
-  C = ColorToRGB(C);
-  return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
-}
-
 std::string WithoutAccelerators(const std::string& Caption) {
   std::string text;
   for (std::size_t i = 0; i < Caption.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include "files/uFiles.h"
 #include "shell/uCommon.h"
 #include "shell/uLog.h"
+#include "ui/uDButton.h"
 
 TDForm* MainForm = nullptr;
 
@@ -215,6 +217,36 @@ void TDForm::showEvent(QShowEvent* Event) {
   KeepOnScreen();
   QWidget::showEvent(Event);
   ClientResized();
+}
+
+QPushButton* TDForm::ShownButton(bool Cancel) const {
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    if (!button->isVisibleTo(this)) continue;
+    const auto* own = dynamic_cast<const TDButton*>(button);
+    if (Cancel ? own && own->Cancel : button->isDefault()) return button;
+  }
+  return nullptr;
+}
+
+bool TDForm::DialogKey(int Key) {
+  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    QPushButton* button = ShownButton(false);
+    if (button && button->isEnabled()) button->click();
+    return button != nullptr;
+  }
+  if (Key != Qt::Key_Escape) return false;
+  QPushButton* button = ShownButton(true);
+  if (!button) return false;
+  if (button->isEnabled())
+    button->click();
+  else
+    close();
+  return true;
+}
+
+void TDForm::keyPressEvent(QKeyEvent* Event) {
+  if (Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || !DialogKey(Event->key()))
+    QWidget::keyPressEvent(Event);
 }
 
 void TDForm::SetFullScreen(bool Value) {

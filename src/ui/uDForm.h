@@ -13,6 +13,7 @@
 
 class QEventLoop;
 class QMenuBar;
+class QPushButton;
 
 enum TBackground : std::uint8_t { baNone, baUser, baStandard, baGradient, baOpenGL, baOpenGLBitmap };
 
@@ -91,12 +92,16 @@ class TDForm : public QWidget {
   virtual void Resized() {}
   // False keeps the form open.
   virtual bool CloseQuery() { return true; }
+  // Enter clicks the default button, Escape the cancel button or, when that is disabled, closes
+  // the form like its close box. True when Key was one of them.
+  bool DialogKey(int Key);
 
   void closeEvent(QCloseEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void changeEvent(QEvent* Event) override;
   void moveEvent(QMoveEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
 
  private:
   class TClient;
@@ -120,6 +125,7 @@ class TDForm : public QWidget {
   QMargins FrameMargins() const;
   void ApplyOuterBounds(QRect Bounds);
   void ApplyPendingOuterBounds();
+  QPushButton* ShownButton(bool Cancel) const;
 };
 
 // The first form created: the main form.

@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "MessageLog.h"
+#include "MsgDlgDriver.h"
 #include "app/uMain.h"
 #include "app/uTreeSamples.h"
 #include "app/uTreeSolver.h"
@@ -264,4 +266,36 @@ TEST_F(MainWindow, FileExitClosesTheWindow) {
   EXPECT_EQ(exit->text(), "Exit");
   exit->trigger();
   EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(MainWindow, AnUnreadableTreeFileIsAskedAboutInTheDialog) {
+  const std::string directory = UserDir + "Folder.txt", locked = UserDir + "Locked.txt";
+  fs::create_directories(directory);
+  std::ofstream(locked) << "(1,) ()\n";
+  fs::permissions(locked, fs::perms::none);
+  std::vector<std::string> unreadable = {directory};
+  if (geteuid() != 0) unreadable.push_back(locked);  // root reads it anyway
+  TMessagePresenter* answering = MessagePresenter;
+  InstallMessageDialog();
+  for (const std::string& name : unreadable) {
+    Ignores.clear();
+    Dialog->Choice = name;
+    std::string shown;
+    TMsgDlgDriver driver({[&](TfMsgDlg& d) {
+                            shown = d.MemoMsg->toPlainText().toStdString();
+                            TMsgDlgDriver::Click("Retry")(d);
+                          },
+                          TMsgDlgDriver::Click("Ignore")});
+    Click(Form->ButtonTree);
+    EXPECT_TRUE(driver.Finished()) << name;
+    EXPECT_NE(shown.find("'" + name + "'"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.starts_with("Error Code ")) << shown;
+    ASSERT_GE(Ignores.size(), 2u) << name;
+    EXPECT_TRUE(Ignores[0].Retry);
+    EXPECT_EQ(Ignores[0].Result, 0);
+    EXPECT_EQ(Ignores[1].Result, 1);
+    EXPECT_TRUE(Memo().empty());
+  }
+  MessagePresenter = answering;
+  fs::permissions(locked, fs::perms::owner_all);
 }

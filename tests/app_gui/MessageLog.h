@@ -10,13 +10,12 @@
 class TAnsweringPresenter : public TMessagePresenter {
  public:
   bool Showing() const override { return false; }
-  std::size_t Show(std::size_t Index) override {
+  void Show(std::size_t Index) override {
     for (std::size_t i = Index; i < Ignores.size(); ++i)
       if (Ignores[i].Result < 0) {
         Ignores[i].Result = Ignores[i].Buttons.empty() ? 0 : int(Ignores[i].Buttons.size()) - 1;
         Shown.push_back(ReplaceParam(Ignores[i].Msg, Ignores[i].Params));
       }
-    return Ignores.size() - 1;
   }
   static inline std::vector<std::string> Shown;
 };

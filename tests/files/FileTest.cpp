@@ -39,10 +39,9 @@ class TRepairingPresenter : public TMessagePresenter {
  public:
   explicit TRepairingPresenter(std::function<void()> Repair) : FRepair(std::move(Repair)) {}
   bool Showing() const override { return false; }
-  std::size_t Show(std::size_t Index) override {
+  void Show(std::size_t Index) override {
     Ignores[Index].Result = Asked++ == 0 ? 0 : 1;
     if (Asked == 1) FRepair();
-    return Index;
   }
   int Asked = 0;
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,17 +24,35 @@ class TAnsweringPresenter : public TMessagePresenter {
  public:
   explicit TAnsweringPresenter(int Answer) : FAnswer(Answer) {}
   bool Showing() const override { return false; }
-  std::size_t Show(std::size_t Index) override {
+  void Show(std::size_t Index) override {
     ++Shown;
     Ignores[Index].Result = FAnswer;
     Ignores[Index].Ignore = MarkForReuse;
-    return Index;
   }
   int Shown = 0;
   std::uint8_t MarkForReuse = 0;
 
  private:
   int FAnswer;
+};
+
+// As the dialog does when a message arrives while it is open: the caller's entry is answered
+// with Answer, then the queued one behind it with its first button.
+class TQueueingPresenter : public TMessagePresenter {
+ public:
+  explicit TQueueingPresenter(int Answer) : FAnswer(Answer) {}
+  bool Showing() const override { return FOpen; }
+  void Show(std::size_t Index) override {
+    FOpen = true;
+    Information("Raised while the dialog is open");
+    Ignores[Index].Result = FAnswer;
+    Ignores.back().Result = 0;
+    FOpen = false;
+  }
+
+ private:
+  int FAnswer;
+  bool FOpen = false;
 };
 
 class Messages : public testing::Test {
@@ -132,7 +152,9 @@ TEST_F(Messages, ReusedAnswersAreNotShownAgain) {
   EXPECT_EQ(Ignores.size(), 1u);
   Warning("Other text");
   EXPECT_EQ(presenter.Shown, 2);
-  EXPECT_EQ(Log.Entries.size(), 3u);  // every message is logged, shown or not
+  // Every message is logged, shown or not; the two shown ones also log their sound.
+  EXPECT_EQ(std::count_if(Log.Entries.begin(), Log.Entries.end(), [](const auto& e) { return e.second == mlWarning; }),
+            3);
 }
 
 TEST_F(Messages, NeverShowStopsTheDialog) {
@@ -143,4 +165,63 @@ TEST_F(Messages, NeverShowStopsTheDialog) {
   EXPECT_EQ(Confirmation("Hidden?", ButtonSet({mbYes})), mbCancel);
   EXPECT_EQ(presenter.Shown, 0);
   EXPECT_EQ(Ignores.size(), 2u);
+}
+
+TEST_F(Messages, EachCallerGetsItsOwnAnswerNotTheOneShownLast) {
+  TQueueingPresenter presenter(1);
+  MessagePresenter = &presenter;
+  EXPECT_EQ(Confirmation("Overwrite?", ButtonSet({mbYes, mbNo})), mbNo);
+  ASSERT_EQ(Ignores.size(), 2u);
+  EXPECT_EQ(Ignores[1].Result, 0);
+  TQueueingPresenter ignore(1);
+  MessagePresenter = &ignore;
+  EXPECT_FALSE(ErrorRetry("Disk full"));  // Ignore, although the message behind it got OK
+}
+
+TEST_F(Messages, ShownMessagesPlayTheirLevelSound) {
+  TAnsweringPresenter presenter(0);
+  MessagePresenter = &presenter;
+  struct Case {
+    TMessageLevel Level;
+    const char* Sound;
+  };
+  for (const Case& c : {Case{mlConfirmation, "SystemQuestion"}, Case{mlInformation, "SystemExclamation"},
+                        Case{mlWarning, "SystemExclamation"}, Case{mlError, "SystemHand"},
+                        Case{mlFatalError, "SystemHand"}}) {
+    Log.Entries.clear();
+    MessageD("Sound check", c.Level, ButtonSet({mbOK}));
+    ASSERT_FALSE(Log.Entries.empty()) << c.Sound;
+    EXPECT_EQ(Log.Entries.back(), std::make_pair("Play windows sound " + std::string(c.Sound) + ".", mlDebug));
+  }
+  MessagePresenter = nullptr;
+  Log.Entries.clear();
+  MessageD("Not shown, not heard", mlError, ButtonSet({mbOK}));
+  EXPECT_TRUE(Log.Entries.empty());
+}
+
+TEST_F(Messages, ViewMessagesOpensTheHistoryOrSaysThereIsNone) {
+  TAnsweringPresenter presenter(0);
+  MessagePresenter = &presenter;
+  ShowMessages();
+  ASSERT_EQ(Ignores.size(), 1u);
+  EXPECT_EQ(Ignores[0].Msg, "No message found.");
+  EXPECT_EQ(Ignores[0].MsgType, mlInformation);
+  EXPECT_EQ(presenter.Shown, 1);
+  ShowMessages();
+  EXPECT_EQ(Ignores.size(), 1u);  // the history is shown, nothing added
+  EXPECT_EQ(presenter.Shown, 2);
+}
+
+TEST_F(Messages, WorkerMessagesAreAnsweredOnTheMainThreadOnly) {
+  // Without an event loop a worker's message runs on the worker, one at a time.
+  TAnsweringPresenter presenter(0);
+  MessagePresenter = &presenter;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([] {
+      for (int i = 0; i < 200; ++i) MessageD("From a worker", mlInformation, ButtonSet({mbOK}));
+    });
+  for (std::thread& w : workers) w.join();
+  EXPECT_EQ(Ignores.size(), 800u);
+  EXPECT_EQ(presenter.Shown, 800);
 }

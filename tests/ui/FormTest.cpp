@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include "files/uFiles.h"
 #include "shell/uCommon.h"
 #include "shell/uMsg.h"
+#include "ui/uDButton.h"
 #include "ui/uDForm.h"
 
 namespace {
@@ -181,4 +183,64 @@ TEST(FormFullScreen, CoversTheMonitorAndComesBack) {
   form.SetFullScreen(false);
   EXPECT_FALSE(form.isFullScreen());
   EXPECT_EQ(form.geometry(), before);
+}
+
+namespace {
+// A form with an edit, a hidden default button, the shown default button and a cancel button.
+struct TKeyForm {
+  TDForm Form{"fKeys"};
+  QLineEdit* Edit = new QLineEdit(Form.Client());
+  TDButton* Hidden = new TDButton("ButtonHidden", Form.Client());
+  TDButton* Ok = new TDButton("ButtonOK", Form.Client());
+  TDButton* Cancel = new TDButton("ButtonCancel", Form.Client());
+  int OkClicks = 0, CancelClicks = 0, HiddenClicks = 0;
+
+  TKeyForm() {
+    Hidden->setDefault(true);
+    Hidden->hide();
+    Ok->setDefault(true);
+    Cancel->Cancel = true;
+    QObject::connect(Ok, &QPushButton::clicked, [this] { ++OkClicks; });
+    QObject::connect(Cancel, &QPushButton::clicked, [this] { ++CancelClicks; });
+    QObject::connect(Hidden, &QPushButton::clicked, [this] { ++HiddenClicks; });
+    Form.show();
+    Edit->setFocus();
+  }
+};
+}  // namespace
+
+TEST(FormKeys, EnterClicksTheDefaultButtonAndEscapeTheCancelButton) {
+  TKeyForm keys;
+  for (QWidget* target : {static_cast<QWidget*>(keys.Edit), static_cast<QWidget*>(&keys.Form)}) {
+    keys.OkClicks = keys.CancelClicks = 0;
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(target, Qt::Key_Enter);
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_EQ(keys.OkClicks, 2);
+    EXPECT_EQ(keys.CancelClicks, 1);
+  }
+  EXPECT_EQ(keys.HiddenClicks, 0);
+  QTest::keyClick(keys.Edit, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(keys.OkClicks, 2);  // not a dialog key
+  keys.Ok->setEnabled(false);
+  QTest::keyClick(keys.Edit, Qt::Key_Return);
+  EXPECT_EQ(keys.OkClicks, 2);
+  EXPECT_TRUE(keys.Form.isVisible());
+}
+
+TEST(FormKeys, EscapeWithADisabledCancelButtonClosesLikeTheCloseBox) {
+  TKeyForm keys;
+  keys.Cancel->setEnabled(false);
+  QTimer::singleShot(0, &keys.Form, [&] { QTest::keyClick(keys.Edit, Qt::Key_Escape); });
+  // Fails instead of hanging when Escape does not end the modal loop.
+  QTimer::singleShot(5000, &keys.Form, [&] { keys.Form.SetModalResult(mrAbort); });
+  EXPECT_EQ(keys.Form.ShowModal(), mrCancel);
+  EXPECT_EQ(keys.CancelClicks, 0);
+}
+
+TEST(FormKeys, WithoutACancelButtonEscapeDoesNothing) {
+  TDForm form("fNoCancel");
+  form.show();
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_TRUE(form.isVisible());
 }

@@ -1,0 +1,17 @@
+// Work that must run on the main thread, such as a worker's message or question.
+#pragma once
+
+#include <functional>
+
+// Runs Work on the main thread and returns once it has run. On the main thread it runs at once;
+// with no event loop installed it runs on the caller, one caller at a time. After shutdown began,
+// or when the loop drops it, it returns false without having run it, so no worker blocks shutdown.
+bool RunOnMainThread(const std::function<void()>& Work);
+// Releases every waiting caller; later calls return false at once.
+void BeginMainThreadShutdown();
+
+// The event loop's side, installed by the window library: queues Task to run on the main
+// thread. Dropping it unrun (the loop is gone) is allowed.
+using TMainThreadPoster = void (*)(std::function<void()> Task);
+// Null removes the loop again.
+void SetMainThreadPoster(TMainThreadPoster Poster);
