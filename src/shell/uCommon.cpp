@@ -6,6 +6,7 @@
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "shell/uDictionary.h"
+#include "shell/uDictionaryUi.h"
 #include "ui/uDForm.h"
 
 namespace {
@@ -32,13 +33,19 @@ void CommonCreate() {
   InitPaths();
   FormTextureFileName = GraphDir + "Form.png";
   IniFile = new TDIniFile(MainIniFile);
+  Dictionary = new TDictionary();
 }
 
-void CommonForm(TDForm& Form) { AddExitItem(Form); }
+void CommonForm(TDForm& Form) {
+  AddExitItem(Form);
+  TranslateForm(Form);
+}
 
 void CommonFree() {
   TDForm* main = MainForm;
   delete main;
+  delete Dictionary;
+  Dictionary = nullptr;
   delete IniFile;
   IniFile = nullptr;
 }
