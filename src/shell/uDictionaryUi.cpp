@@ -43,8 +43,11 @@ void TranslateItems(QComboBox& Box) {
   Box.setCurrentIndex(selected);
 }
 
+// The painted label TDLabel belongs first in this list, through its SetCaption, once it is built.
 void TranslateKind(QWidget& Widget) {
-  if (auto* label = qobject_cast<QLabel*>(&Widget))
+  if (Widget.isWindow() && !qobject_cast<QMenu*>(&Widget))
+    TranslateForm(Widget);
+  else if (auto* label = qobject_cast<QLabel*>(&Widget))
     label->setText(Translated(*label, "text", label->text()));
   else if (qobject_cast<QMenu*>(&Widget) || qobject_cast<QMenuBar*>(&Widget))
     TranslateMenu(Widget);

@@ -133,6 +133,12 @@ TEST_F(TranslateWindows, EveryKindOfControlOnce) {
   EXPECT_EQ(sample.Edit->text(), "Open");
   EXPECT_EQ(sample.Spin->suffix(), " File");
   EXPECT_EQ(sample.DialogLabel->text(), "Open");
+
+  // A form given as one component is translated whole.
+  TSampleForm other("fOther");
+  TranslateComponent(other.Form);
+  EXPECT_EQ(other.Form.windowTitle(), "O programu");
+  EXPECT_EQ(other.Label->text(), "Otevřít soubor");
 }
 
 TEST_F(TranslateWindows, TheMainWindowKeepsItsCaption) {
