@@ -1,5 +1,7 @@
 #include "shell/uDictionary.h"
 
+#include <bitset>
+
 #include "core/uCharTable.h"
 #include "core/uSorts.h"
 #include "core/uStrings.h"
@@ -58,6 +60,28 @@ std::string Replacement(const std::string& Translation, std::string_view Matched
   return UpperCaseCzUtf8(translatedFirst) + Translation.substr(translatedFirst.size());
 }
 }  // namespace
+
+// The pairs of adjacent bytes that occur in a text: a pattern with a pair the text lacks cannot
+// match, which spares most entries their search. Pairs are only ever added, so the set may hold
+// more than the text has now, never less.
+class TDictionary::TBytePairs {
+ public:
+  explicit TBytePairs(std::string_view Text) { Add(Text); }
+  void Add(std::string_view Text) {
+    for (std::size_t i = 1; i < Text.size(); ++i) FPairs.set(Pair(Text[i - 1], Text[i]));
+  }
+  bool MayContain(std::string_view Pattern) const {
+    for (std::size_t i = 1; i < Pattern.size(); ++i)
+      if (!FPairs.test(Pair(Pattern[i - 1], Pattern[i]))) return false;
+    return true;
+  }
+
+ private:
+  static std::size_t Pair(char First, char Second) {
+    return std::size_t(static_cast<unsigned char>(First)) << 8 | static_cast<unsigned char>(Second);
+  }
+  std::bitset<65536> FPairs;
+};
 
 TDictionary::TDictionary() {
   FindLanguages();
@@ -135,9 +159,10 @@ std::string TDictionary::Translate(std::string_view Text) {
   std::string text(Text);
   DelAmpersands(text);
   std::string upper = UpperCaseAscii(text);
+  TBytePairs pairs(upper);
   const std::size_t limit = GrowthAllowance + GrowthFactor * Text.size();
   for (const TIndex entry : Order) {
-    if (ApplyEntry(entry, text, upper, limit)) continue;
+    if (!pairs.MayContain(FPatterns[std::size_t(entry)]) || ApplyEntry(entry, text, upper, pairs, limit)) continue;
     if (!FGrowthLogged)
       MainLogAdd("Translation stopped at " + std::to_string(text.size()) + " bytes: the dictionary's entries feed "
                  "each other",
@@ -148,7 +173,8 @@ std::string TDictionary::Translate(std::string_view Text) {
   return text;
 }
 
-bool TDictionary::ApplyEntry(TIndex Entry, std::string& Text, std::string& UpperText, std::size_t Limit) const {
+bool TDictionary::ApplyEntry(TIndex Entry, std::string& Text, std::string& UpperText, TBytePairs& Pairs,
+                             std::size_t Limit) const {
   const std::string& pattern = FPatterns[std::size_t(Entry)];
   const std::string& translation = Entries[std::size_t(Entry)].Translation;
   std::size_t pos = 0;
@@ -164,6 +190,9 @@ bool TDictionary::ApplyEntry(TIndex Entry, std::string& Text, std::string& Upper
     if (Text.size() - pattern.size() + replacement.size() > Limit) return false;
     Text.replace(start, pattern.size(), replacement);
     UpperText.replace(start, pattern.size(), UpperCaseAscii(replacement));
+    // With the bytes on either side, for the pairs the replacement made at its edges.
+    const std::size_t from = start > 0 ? start - 1 : 0;
+    Pairs.Add(std::string_view(UpperText).substr(from, start - from + replacement.size() + 1));
     pos = start + replacement.size();
   }
   return true;

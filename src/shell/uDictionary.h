@@ -58,8 +58,10 @@ class TDictionary {
   std::int32_t IndexOfLanguage(std::string_view Name) const;
   void Load();
   void AddEntry(std::string Source, std::string Translation);
+  class TBytePairs;
   // False when the next replacement would outgrow Limit; the text keeps the ones made so far.
-  bool ApplyEntry(TIndex Entry, std::string& Text, std::string& UpperText, std::size_t Limit) const;
+  bool ApplyEntry(TIndex Entry, std::string& Text, std::string& UpperText, TBytePairs& Pairs,
+                  std::size_t Limit) const;
 
   // Sources upper-cased, by entry.
   TArrayOfString FPatterns;
