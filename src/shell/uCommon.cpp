@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <utility>
 
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
@@ -32,6 +33,8 @@ void SetBackgroundTexture(bool Value) { WindowBackgroundTexture = Value; }
 void CommonCreate() {
   InitPaths();
   FormTextureFileName = GraphDir + "Form.png";
+  // Copies of rewrites that ended with their process are never needed again.
+  if (!AppTempDir.empty()) RemoveAbandonedCopies(AppTempDir, "");
   IniFile = new TDIniFile(MainIniFile);
   Dictionary = new TDictionary();
 }
@@ -42,10 +45,10 @@ void CommonForm(TDForm& Form) {
 }
 
 void CommonFree() {
+  // Writes the chosen language while both still exist.
+  if (IniFile && Dictionary) IniFile->UnregisterRW(RWMethod<&TDictionary::RWOptions>(*Dictionary));
   TDForm* main = MainForm;
   delete main;
-  delete Dictionary;
-  Dictionary = nullptr;
-  delete IniFile;
-  IniFile = nullptr;
+  delete std::exchange(Dictionary, nullptr);
+  delete std::exchange(IniFile, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "core/uStrings.h"
 #include "files/uCSVFile.h"
 #include "files/uCharset.h"
+#include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "platform/Locale.h"
 #include "shell/uLog.h"
@@ -17,6 +18,9 @@ namespace {
 // Translations that feed later entries could otherwise double a text with every entry.
 constexpr std::size_t GrowthAllowance = 64 * 1024;
 constexpr std::size_t GrowthFactor = 16;
+
+constexpr std::string_view SettingSection = "Options";
+constexpr std::string_view SettingKey = "Language";
 
 std::string LanguageDir() { return ProgramDir + "Languages/"; }
 
@@ -85,7 +89,11 @@ class TDictionary::TBytePairs {
 
 TDictionary::TDictionary() {
   FindLanguages();
-  RWOptions(false);
+  // Registering reads the language at once.
+  if (IniFile)
+    IniFile->RegisterRW(RWMethod<&TDictionary::RWOptions>(*this));
+  else
+    RWOptions(false);
 }
 
 void TDictionary::FindLanguages() {
@@ -110,11 +118,14 @@ std::string TDictionary::LanguageName(std::int32_t Index) const {
 }
 
 void TDictionary::RWOptions(bool Save) {
-  if (Save) return;
+  if (Save) {
+    if (IniFile) IniFile->WriteString(SettingSection, SettingKey, LanguageName(LanguageIndex));
+    return;
+  }
   const std::string system = SystemLanguageName();
   const std::int32_t systemIndex = IndexOfLanguage(system);
   DefaultLanguage = system == "English" ? -1 : systemIndex >= 0 ? systemIndex : -2;
-  LanguageIndex = systemIndex;
+  LanguageIndex = IndexOfLanguage(IniFile ? IniFile->ReadString(SettingSection, SettingKey, system) : system);
   if (LanguageMenu) LanguageMenu->CheckLanguage(LanguageIndex);
 }
 

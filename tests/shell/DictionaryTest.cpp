@@ -9,6 +9,7 @@
 #include "../files/FilesFixture.h"
 #include "files/uCSVFile.h"
 #include "files/uCharset.h"
+#include "files/uDIniFile.h"
 #include "shell/uDictionary.h"
 
 namespace {
@@ -29,6 +30,7 @@ class DictionaryTest : public FilesFixture {
     setenv("LC_ALL", "cs_CZ.UTF-8", 1);
   }
   void TearDown() override {
+    IniFile = nullptr;
     if (FSavedLcAll)
       setenv("LC_ALL", FSavedLcAll->c_str(), 1);
     else
@@ -182,6 +184,59 @@ TEST_F(DictionaryTest, FindsLanguagesAndChoosesTheSystemOne) {
   EXPECT_EQ(dictionary.LanguageName(-1), "English");
   EXPECT_EQ(dictionary.LanguageName(2), "Slovak");
   EXPECT_EQ(dictionary.LanguageName(3), "Unknown");
+}
+
+TEST_F(DictionaryTest, TheSettingOverridesTheSystemLanguage) {
+  Language("Czech", "file;soubor\n");
+  Language("German", "file;Datei\n");
+  struct TSettingCase {
+    std::string Settings;
+    std::int32_t LanguageIndex;
+    std::string Written;
+  };
+  const TSettingCase cases[] = {
+      {"", 0, "Czech"},
+      {"[Options]\nLanguage=German\n", 1, "German"},
+      {"[Options]\nLanguage=gERMAN\n", 1, "German"},
+      {"[Options]\nLanguage=English\n", -1, "English"},
+      {"[Options]\nLanguage=Klingon\n", -1, "English"},
+      {"[Other]\nLanguage=German\n", 0, "Czech"},
+  };
+  for (const TSettingCase& c : cases) {
+    Put(Work + "settings.ini", c.Settings);
+    TDIniFile settings(Work + "settings.ini");
+    IniFile = &settings;
+    {
+      TDictionary dictionary;
+      EXPECT_EQ(dictionary.DefaultLanguage, 0) << c.Settings;
+      EXPECT_EQ(dictionary.LanguageIndex, c.LanguageIndex) << c.Settings;
+      settings.UnregisterRW(RWMethod<&TDictionary::RWOptions>(dictionary));
+    }
+    EXPECT_EQ(settings.ReadString("Options", "Language", ""), c.Written) << c.Settings;
+    IniFile = nullptr;
+  }
+}
+
+TEST_F(DictionaryTest, AChosenLanguageIsReadAtTheNextStart) {
+  Language("Czech", "file;soubor\n");
+  Language("German", "file;Datei\n");
+  const std::string name = Work + "settings.ini";
+  for (const std::int32_t chosen : {1, -1, 0}) {
+    {
+      TDIniFile settings(name);
+      IniFile = &settings;
+      TDictionary dictionary;
+      dictionary.LanguageIndex = chosen;
+      settings.UnregisterRW(RWMethod<&TDictionary::RWOptions>(dictionary));
+      IniFile = nullptr;
+    }
+    TDIniFile settings(name);
+    IniFile = &settings;
+    const TDictionary dictionary;
+    EXPECT_EQ(dictionary.LanguageIndex, chosen);
+    IniFile = nullptr;
+  }
+  EXPECT_NE(Get(name).find("Language=Czech"), std::string::npos);
 }
 
 TEST_F(DictionaryTest, LanguageNamesCompareWithoutCase) {
