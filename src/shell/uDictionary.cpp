@@ -1,6 +1,7 @@
 #include "shell/uDictionary.h"
 
 #include <bitset>
+#include <utility>
 
 #include "core/uCharTable.h"
 #include "core/uSorts.h"
@@ -173,12 +174,10 @@ std::string TDictionary::Translate(std::string_view Text) {
   TBytePairs pairs(upper);
   const std::size_t limit = GrowthAllowance + GrowthFactor * Text.size();
   for (const TIndex entry : Order) {
-    if (!pairs.MayContain(FPatterns[std::size_t(entry)]) || ApplyEntry(entry, text, upper, pairs, limit)) continue;
-    if (!FGrowthLogged)
-      MainLogAdd("Translation stopped at " + std::to_string(text.size()) + " bytes: the dictionary's entries feed "
-                 "each other",
-                 mlWarning);
-    FGrowthLogged = true;
+    if (!pairs.MayContain(FPatterns[std::size_t(entry)])) continue;
+    if (ApplyEntry(entry, text, upper, pairs, limit)) continue;
+    if (!std::exchange(FGrowthLogged, true))
+      MainLogAdd("Translation stopped at " + std::to_string(text.size()) + " bytes: entries feed each other", mlWarning);
     break;
   }
   return text;
