@@ -43,9 +43,12 @@ void TranslateItems(QComboBox& Box) {
   Box.setCurrentIndex(selected);
 }
 
-// The painted label TDLabel belongs first in this list, through its SetCaption, once it is built.
+// Pop-up menus are windows too, but belong to the form that owns them.
+bool IsForm(const QWidget& Widget) { return Widget.isWindow() && !qobject_cast<const QMenu*>(&Widget); }
+
+// The painted label TDLabel, not in this tree yet, belongs first in this list, through its SetCaption.
 void TranslateKind(QWidget& Widget) {
-  if (Widget.isWindow() && !qobject_cast<QMenu*>(&Widget))
+  if (IsForm(Widget))
     TranslateForm(Widget);
   else if (auto* label = qobject_cast<QLabel*>(&Widget))
     label->setText(Translated(*label, "text", label->text()));
@@ -77,8 +80,8 @@ bool IsQtPart(const QWidget& Widget) {
 void TranslateControls(QWidget& Parent);
 
 void TranslateControl(QWidget& Widget) {
-  // Pop-up menus are windows too, but belong to the form.
-  if ((Widget.isWindow() && !qobject_cast<QMenu*>(&Widget)) || IsQtPart(Widget)) return;
+  // Other windows translate themselves.
+  if (IsForm(Widget) || IsQtPart(Widget)) return;
   TranslateComponent(Widget);
   if (auto* tabs = qobject_cast<QTabWidget*>(&Widget))
     for (int i = 0; i < tabs->count(); ++i) TranslateControl(*tabs->widget(i));
