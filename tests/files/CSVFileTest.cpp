@@ -31,6 +31,7 @@ TEST(CSVSplit, SeparatorsQuotesAndMissingFields) {
       {R"("")", {"", ""}, {""}},
       {R"(a"")", {"a", ""}, {"a"}},
       {"\xC4\x8D""as;time", {"\xC4\x8D""as", "time"}, {"\xC4\x8D""as", "time"}},
+      {"a\0b;\0"s, {"a\0b"s, "\0"s}, {"a\0b"s, "\0"s}},
   };
   const TCSVFile two(2), any(0);
   for (const TSplitCase& c : cases) {
