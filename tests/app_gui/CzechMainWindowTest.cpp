@@ -6,6 +6,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,8 +86,9 @@ TEST_F(CzechMainWindow, LeavesNoTextInEnglish) {
   EXPECT_NE(std::find(czech.begin(), czech.end(), QString("Konec")), czech.end());
 }
 
-TEST_F(CzechMainWindow, StartUpCreatesTheDictionaryAndShutDownFreesIt) {
+TEST_F(CzechMainWindow, StartUpCreatesTheDictionaryAndShutDownKeepsItsLanguage) {
   ASSERT_EQ(MainForm, nullptr);
+  std::filesystem::remove(MainIniFile);
   CreateMainForm();
   ASSERT_NE(Dictionary, nullptr);
   EXPECT_EQ(fMain->ButtonTime->Caption(), "Čas");
@@ -92,5 +96,9 @@ TEST_F(CzechMainWindow, StartUpCreatesTheDictionaryAndShutDownFreesIt) {
   CommonFree();
   EXPECT_EQ(Dictionary, nullptr);
   EXPECT_EQ(fMain, nullptr);
+  std::ifstream settings(MainIniFile);
+  const std::string text{std::istreambuf_iterator<char>(settings), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("[Options]"), std::string::npos) << text;
+  EXPECT_NE(text.find("Language=Czech"), std::string::npos) << text;
 }
 }  // namespace
