@@ -13,11 +13,11 @@
 namespace {
 constexpr int DictionaryEntries = 5000;
 
-// 20 MB of two- and three-column lines, some quoted, behind the UTF-8 mark.
-const std::string& CsvFile() {
-  static const std::string name = [] {
-    const std::string path = (std::filesystem::temp_directory_path() / "tl-bench-csv.csv").string();
-    std::ofstream out(path, std::ios::binary);
+// 20 MB of two- and three-column lines, some quoted, behind the UTF-8 mark; removed at exit.
+class TCsvFile {
+ public:
+  TCsvFile() : Name((std::filesystem::temp_directory_path() / "tl-bench-csv.csv").string()) {
+    std::ofstream out(Name, std::ios::binary);
     out << "\xEF\xBB\xBF# source\ttranslation\n";
     for (std::size_t size = 0; size < 20'000'000;) {
       const std::string line = "Generate Samples " + std::to_string(size) +
@@ -25,9 +25,14 @@ const std::string& CsvFile() {
       out << line;
       size += line.size();
     }
-    return path;
-  }();
-  return name;
+  }
+  ~TCsvFile() { std::filesystem::remove(Name); }
+  const std::string Name;
+};
+
+const std::string& CsvFile() {
+  static const TCsvFile file;
+  return file.Name;
 }
 
 void BM_CSVRead(benchmark::State& State) {
