@@ -7,6 +7,7 @@
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "shell/uDictionary.h"
+#include "shell/uDictionaryUi.h"
 #include "shell/uLog.h"
 #include "shell/uMsgDlg.h"
 #include "ui/uDForm.h"
@@ -39,13 +40,20 @@ void CommonCreate() {
   // Copies of rewrites that ended with their process are never needed again.
   if (!AppTempDir.empty()) RemoveAbandonedCopies(AppTempDir, "");
   IniFile = new TDIniFile(MainIniFile);
+  Dictionary = new TDictionary();
 }
 
-void CommonForm(TDForm& Form) { AddExitItem(Form); }
+void CommonForm(TDForm& Form) {
+  AddExitItem(Form);
+  TranslateForm(Form);
+}
 
 void CommonFree() {
+  // Writes the chosen language while both still exist.
+  if (IniFile && Dictionary) IniFile->UnregisterRW(RWMethod<&TDictionary::RWOptions>(*Dictionary));
   TDForm* main = MainForm;
   delete main;
+  delete std::exchange(Dictionary, nullptr);
   delete std::exchange(IniFile, nullptr);
   FreeMainLog();
 }
