@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FakeClock.h"
+#include "core/uMath.h"
 #include "platform/SystemInfo.h"
 
 namespace {
@@ -329,3 +330,24 @@ TEST(MeasureCpuDeathTest, AFailedMeasurementGivesZerosAndIsNotTriedAgain) {
   EXPECT_EXIT(MeasureWithoutMemory(), ::testing::ExitedWithCode(0), "");
 }
 #endif
+
+TEST(GatherSystemInfo, FillsTheRecordFromThisMachine) {
+  struct utsname kernel {};
+  ASSERT_EQ(uname(&kernel), 0);
+  GatherSystemInfo();
+  const TSystemInfo& info = SysInfo();
+  EXPECT_GT(info.MemoryStatus.TotalPhys, 0u);
+  EXPECT_LE(info.MemoryStatus.AvailPhys, info.MemoryStatus.TotalPhys);
+  EXPECT_LE(info.MemoryStatus.AvailPageFile, info.MemoryStatus.TotalPageFile);
+  EXPECT_EQ(info.CounterFrequency, TimerFrequency);
+  EXPECT_GE(info.Cores, 1);
+  EXPECT_LE(info.CpuUsage, 10000u);
+  EXPECT_EQ(info.OsVersion.Release, kernel.release);
+  EXPECT_FALSE(info.OsVersion.Name.empty());
+#if defined(__x86_64__)
+  EXPECT_EQ(info.Vendor.size(), 12u);
+  EXPECT_NE(info.Signature, 0u);
+  EXPECT_GT(info.CpuFrequency, 0u);
+  EXPECT_GT(info.LoopRate, 0u);
+#endif
+}
