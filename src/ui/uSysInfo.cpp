@@ -51,7 +51,8 @@ std::string OsText(const TOsVersion& Version) {
 std::string CpuText(const TSystemInfo& Info) {
   const std::string& separator = RegionalSettings.ListSeparator;
   const std::string name = CpuName(Info.Vendor, CpuFamily(Info.Signature), CpuModel(Info.Signature));
-  std::string text = name.empty() ? "" : name + separator;
+  // The name is never empty: unknown processors are named so.
+  std::string text = name + separator;
   const auto field = [](const char* Caption, std::uint32_t Value) {
     return Translate(Caption) + ": " + IntToText(std::int32_t(Value), ofPlain);
   };
@@ -75,7 +76,16 @@ void ShowMemory(TDEdit& Used, TDEdit& Free, TDEdit& Total, std::uint64_t TotalBy
 TfSysInfo::TfSysInfo(QWidget* Owner) : TDForm("fSysInfo", Owner) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
   SetCaption("System Info");
-  QWidget* client = Client();
+  const int memoryRow = AddReadingRows();
+  AddComboBoxSize();
+  const int buttonRow = AddMemoryRows(memoryRow);
+  AddButtonOk(buttonRow);
+  SetClientSize(FormWidth, ButtonOk->geometry().bottom() + 1 + Margin);
+  setFixedSize(size());
+  TranslateForm(*this);
+}
+
+int TfSysInfo::AddReadingRows() {
   const struct {
     const char *LabelName, *Caption, *EditName;
     TDEdit** Edit;
@@ -90,47 +100,51 @@ TfSysInfo::TfSysInfo(QWidget* Owner) : TDForm("fSysInfo", Owner) {
   };
   int row = 0;
   for (const auto& r : rows) {
-    NewCaption(r.LabelName, client, {Margin, RowTop(row), CaptionWidth, RowHeight}, r.Caption);
-    *r.Edit = NewEdit(r.EditName, client, {EditLeft, RowTop(row), r.Width, RowHeight});
+    NewCaption(r.LabelName, Client(), {Margin, RowTop(row), CaptionWidth, RowHeight}, r.Caption);
+    *r.Edit = NewEdit(r.EditName, Client(), {EditLeft, RowTop(row), r.Width, RowHeight});
     ++row;
   }
-  ComboBoxSize = new QComboBox(client);
+  return row;
+}
+
+// Beside the loop rate, which the buffer size changes.
+void TfSysInfo::AddComboBoxSize() {
+  ComboBoxSize = new QComboBox(Client());
   ComboBoxSize->setObjectName("ComboBoxSize");
-  ComboBoxSize->setGeometry(EditLeft + ColumnStep, RowTop(3), TwoColumns, RowHeight);
+  ComboBoxSize->setGeometry(EditLeft + ColumnStep, EditDuron->y(), TwoColumns, RowHeight);
   FillComboBoxSize(SysInfo().MemoryStatus.AvailPhys);
   connect(ComboBoxSize, &QComboBox::currentIndexChanged, this, [](int Index) { LoopBufferIndex = std::max(Index, 0); });
+}
 
+int TfSysInfo::AddMemoryRows(int Row) {
   const char* columns[] = {"Used", "Free", "Total"};
   for (int c = 0; c < 3; ++c)
-    NewCaption((std::string("Label") + columns[c]).c_str(), client,
-               {EditLeft + c * ColumnStep, RowTop(row), ColumnWidth, RowHeight}, columns[c]);
-  ++row;
+    NewCaption((std::string("Label") + columns[c]).c_str(), Client(),
+               {EditLeft + c * ColumnStep, RowTop(Row), ColumnWidth, RowHeight}, columns[c]);
+  ++Row;
   const struct {
-    const char* Name;
-    const char* Caption;
-    TDEdit **Used, **Free, **Total;
-    const char *UsedName, *FreeName, *TotalName;
-  } memoryRows[] = {
-      {"LabelPhysical", "Physical Memory", &edMU, &edMF, &edMT, "edMU", "edMF", "edMT"},
-      {"LabelCommit", "Commit Charge", &edFU, &edFF, &edFT, "edFU", "edFF", "edFT"},
+    const char *LabelName, *Caption;
+    TDEdit** Edits[3];
+    const char* EditNames[3];
+  } rows[] = {
+      {"LabelPhysical", "Physical Memory", {&edMU, &edMF, &edMT}, {"edMU", "edMF", "edMT"}},
+      {"LabelCommit", "Commit Charge", {&edFU, &edFF, &edFT}, {"edFU", "edFF", "edFT"}},
   };
-  for (const auto& m : memoryRows) {
-    NewCaption(m.Name, client, {Margin, RowTop(row), CaptionWidth, RowHeight}, m.Caption);
-    *m.Used = NewEdit(m.UsedName, client, {EditLeft, RowTop(row), ColumnWidth, RowHeight});
-    *m.Free = NewEdit(m.FreeName, client, {EditLeft + ColumnStep, RowTop(row), ColumnWidth, RowHeight});
-    *m.Total = NewEdit(m.TotalName, client, {EditLeft + 2 * ColumnStep, RowTop(row), ColumnWidth, RowHeight});
-    ++row;
+  for (const auto& r : rows) {
+    NewCaption(r.LabelName, Client(), {Margin, RowTop(Row), CaptionWidth, RowHeight}, r.Caption);
+    for (int c = 0; c < 3; ++c)
+      *r.Edits[c] = NewEdit(r.EditNames[c], Client(), {EditLeft + c * ColumnStep, RowTop(Row), ColumnWidth, RowHeight});
+    ++Row;
   }
+  return Row;
+}
 
-  ButtonOk = new TDButton("ButtonOk", client);
+void TfSysInfo::AddButtonOk(int Row) {
+  ButtonOk = new TDButton("ButtonOk", Client());
   ButtonOk->SetCaption("&OK");
-  ButtonOk->setGeometry(FormWidth - Margin - 75, RowTop(row) + 4, 75, 25);
+  ButtonOk->setGeometry(FormWidth - Margin - 75, RowTop(Row) + 4, 75, 25);
   ButtonOk->setDefault(true);
   connect(ButtonOk, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-
-  SetClientSize(FormWidth, ButtonOk->geometry().bottom() + 1 + Margin);
-  setFixedSize(size());
-  TranslateForm(*this);
 }
 
 TfSysInfo::~TfSysInfo() {

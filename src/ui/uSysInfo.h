@@ -24,7 +24,12 @@ class TfSysInfo : public TDForm {
   TDButton* ButtonOk;
 
  private:
+  // The Add... of rows return the next free row.
+  int AddReadingRows();
+  void AddComboBoxSize();
+  int AddMemoryRows(int Row);
   void FillComboBoxSize(std::uint64_t AvailableMemory);
+  void AddButtonOk(int Row);
 };
 
 // Created on first use and kept.
