@@ -9,11 +9,18 @@
 int main(int argc, char** argv) {
   TDApplication application(argc, argv);
   GatherSystemInfo();
-  TfSysInfo window(nullptr);
-  window.Fill(SysInfo());
-  window.show();
-  // Let the window finish painting all its controls before it is photographed.
-  QTimer::singleShot(300, qApp, &QCoreApplication::quit);
+  fSysInfo = new TfSysInfo(nullptr);
+  fSysInfo->Fill(SysInfo());
+  fSysInfo->show();
+  // One refresh a second later, as the About window's timer gives it, so that the usage has
+  // a reading; then time to paint before the picture is taken.
+  QTimer::singleShot(1000, [] {
+    GatherSystemInfo();
+    RefreshSystemInfo();
+  });
+  QTimer::singleShot(1300, qApp, &QCoreApplication::quit);
   application.exec();
-  return argc > 1 && window.grab().save(argv[1]) ? 0 : 1;
+  const bool saved = argc > 1 && fSysInfo->grab().save(argv[1]);
+  delete fSysInfo;
+  return saved ? 0 : 1;
 }
