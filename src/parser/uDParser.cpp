@@ -164,6 +164,7 @@ void TDParser::NextToken() {
   // Zero bits are +0.0; plain stores spare the slow 80-bit float store on every token.
   std::memset(&TokenReal, 0, sizeof TokenReal);
   TokenInteger = 0;
+  TokenStart = TokenEnd = 0;
   if (Position >= TextLength) {
     InputType = tkEndOfInput;
     return;
@@ -222,13 +223,19 @@ void TDParser::ReadTokenAt(unsigned char c, std::uint8_t CharClass) {
   if (CharClass == ccDigit || CharClass == ccNumberPrefix) {
     const std::size_t start = Position;
     InputType = tkInteger;
-    ReadNumber();
-    TokenText.assign(Buffer + start, Position - start);
+    if (CharClass != ccDigit || !ReadPlainInteger()) ReadNumber();
+    SetTokenChars(start);
   } else if (CharClass == ccLetter || CharClass == 1) {
     ReadIdentifier(CharClass);
   } else {
     ReadPunctuation(c);
   }
+}
+
+void TDParser::SetTokenChars(std::size_t Start) {
+  TokenStart = Start;
+  TokenEnd = Position;
+  if (CopyTokenText) TokenText.assign(Buffer + Start, Position - Start);
 }
 
 void TDParser::PassLineEnd(char c) {
@@ -283,6 +290,7 @@ bool TDParser::PassCommentDelimiter() {
 void TDParser::ReadIdentifier(std::uint8_t FirstClass) {
   const std::size_t start = Position++;
   if (FirstClass != 1) {
+    PassIdentifierWords();
     while (Position < TextLength) {
       const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[Position])];
       if (charClass != ccLetter && charClass != ccDigit && charClass != 1) break;
@@ -291,22 +299,75 @@ void TDParser::ReadIdentifier(std::uint8_t FirstClass) {
     }
   }
   InputType = tkIdentifier;
-  TokenText.assign(Buffer + start, Position - start);
+  SetTokenChars(start);
+}
+
+// Eight characters at a time while all of them are letters or digits: one test per word instead
+// of a branch per character.
+void TDParser::PassIdentifierWords() {
+  constexpr std::size_t Word = 8;
+  while (TextLength - Position >= Word) {
+    bool continues = true;
+    for (std::size_t i = 0; i < Word; ++i) {
+      const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[Position + i])];
+      continues &= (charClass == ccLetter) | (charClass == ccDigit);
+    }
+    if (!continues) return;
+    Position += Word;
+  }
 }
 
 void TDParser::ReadPunctuation(unsigned char c) {
-  ++Position;
+  const std::size_t start = Position++;
   InputType = PunctuationKinds[c];
-  // TokenText is empty here: appending characters spares a copy call per token.
-  TokenText.push_back(char(c));
   if (Position < TextLength) {
     const char next = Buffer[Position];
     if ((c == '*' && next == '*') || (c == ':' && next == '=')) {
       InputType = c == '*' ? tkDoubleStar : tkAssign;
-      TokenText.push_back(next);
       ++Position;
     }
   }
+  SetTokenChars(start);
+}
+
+bool TDParser::SeparatorIsDigit() const {
+  const auto isDigit = [](const std::string& Sep) { return Sep.size() == 1 && Sep[0] >= '0' && Sep[0] <= '9'; };
+  return isDigit(DecimalSep) || isDigit(ThousandSep);
+}
+
+// The common number: up to nine decimal digits that nothing of the number syntax follows. Read
+// straight, with the value the full reader gives; false leaves Position to the full reader.
+bool TDParser::ReadPlainInteger() {
+  constexpr std::size_t MaxDigits = 9;  // below 2^31, so the value is its own rounding
+  if (SeparatorIsDigit()) return false;
+  const std::size_t start = Position;
+  const std::size_t limit = std::min(TextLength, start + MaxDigits + 1);
+  std::size_t position = start;
+  std::uint32_t value = 0;
+  for (; position < limit && Buffer[position] >= '0' && Buffer[position] <= '9'; ++position)
+    value = value * 10 + unsigned(Buffer[position] - '0');
+  if (position - start > MaxDigits) return false;
+  const bool loneZero = position - start == 1 && Buffer[start] == '0';
+  if (position < TextLength && !EndsNumberHere(Buffer[position], loneZero)) return false;
+  Position = position;
+  TokenReal = value;
+  TokenInteger = std::int32_t(value);
+  return true;
+}
+
+// True when the full reader ends a run of decimal digits before Next and reads nothing more:
+// no fraction, separator, sexagesimal step, percent or exponent follows, and after a lone '0' no
+// base prefix or sign.
+bool TDParser::EndsNumberHere(char Next, bool AfterLoneZero) const {
+  switch (Next) {
+    case '.': case ':': case '%': case 'E': case 'e': return false;
+    case 'x': case 'X': case 'o': case 'O': case '+': case '-':
+      if (AfterLoneZero) return false;
+      break;
+    default: break;
+  }
+  if (DecimalSep.size() == 1 && Next == DecimalSep[0]) return false;
+  return !(ThousandSep.size() == 1 && (Next == ThousandSep[0] || (ThousandSep[0] == '\xA0' && Next == ' ')));
 }
 
 void TDParser::ReadNumber() {
@@ -368,7 +429,7 @@ TDParser::TMantissa TDParser::ReadMantissa(unsigned Base) {
   std::size_t position = Position;
   // The common case first: a run of decimal digits, unless a separator is itself a digit.
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  if (!(decimalSepIsChar && isDigit(DecimalSep[0])) && !(thousandSepIsChar && isDigit(ThousandSep[0]))) {
+  if (!SeparatorIsDigit()) {
     while (position < TextLength && isDigit(Buffer[position]) && exactWhole < ExactLimit) {
       exactWhole = exactWhole * Base + unsigned(Buffer[position] - '0');
       ++position;
@@ -438,7 +499,7 @@ std::int32_t TDParser::ReadDuration(std::uint32_t Min, std::uint32_t Max) {
   int count = 0;
   NextToken();
   for (;;) {
-    if (InputType == tkEndOfInput || (InputType == tkNone && TokenText.empty())) break;
+    if (InputType == tkEndOfInput || (InputType == tkNone && TokenChars().empty())) break;
     if (InputType != tkInteger && InputType != tkReal) {
       Report(mkExpressionExpected, "");
       break;
@@ -483,7 +544,7 @@ void TDParser::Report(int Kind, std::string_view Arg1, std::string_view Arg2) {
 
 void TDParser::AddReport(std::string Text) {
   const std::int64_t end = std::int64_t(Position) - std::int64_t(LineStartPos);
-  const std::int64_t start = end - std::int64_t(TokenText.size());
+  const std::int64_t start = end - std::int64_t(TokenChars().size());
   Messages->Add(0, LineNumber, ClampToInt32(std::max<std::int64_t>(0, start)),
                 ClampToInt32(std::max<std::int64_t>(0, end)), std::move(Text), mlError);
   if (!Stopped && std::size_t(Messages->Count()) >= MaxReportedMessages) {
