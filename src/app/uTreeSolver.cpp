@@ -202,16 +202,19 @@ class TPathWalker {
   // A new tree has been put in Root.
   void Start() {
     FLastPath = {};
-    FNodes.assign(1, Root);
+    if (FNodes.empty()) Remember(1);
+    FNodes[0] = Root;
+    FRemembered = 1;
     FCreated = 0;
   }
 
   // Follows Path from Root, creating the nodes that do not exist yet; counts them in Missing.
   TNode* Walk(std::string_view Path, std::uint32_t& Missing) {
-    const std::size_t shared = std::min(SharedLength(FLastPath, Path), FNodes.size() - 1);
-    FNodes.resize(shared + 1);
-    TNode* node = FNodes.back();
-    for (std::size_t depth = shared; depth < Path.size(); ++depth) {
+    const std::size_t remembered = std::min(Path.size() + 1, MaxRemembered);
+    Remember(remembered);
+    std::size_t depth = std::min(SharedLength(FLastPath, Path), FRemembered - 1);
+    TNode* node = FNodes[depth];
+    for (; depth < Path.size(); ++depth) {
       TNode*& child = (Path[depth] | 0x20) == 'r' ? node->Right : node->Left;
       if (!child) {
         child = NewNode();
@@ -219,12 +222,10 @@ class TPathWalker {
         ++FCreated;
       }
       node = child;
-      if (FNodes.size() < MaxRemembered) {
-        MakeRoom(FNodes, FNodes.size() + 1);
-        FNodes.push_back(node);
-      }
+      if (depth + 1 < remembered) FNodes[depth + 1] = node;
     }
     FLastPath = Path;
+    FRemembered = remembered;
     return node;
   }
 
@@ -232,8 +233,16 @@ class TPathWalker {
   std::size_t NodeCount() const { return 1 + FCreated; }
 
  private:
+  // Makes room for the nodes of Count levels.
+  void Remember(std::size_t Count) {
+    if (FNodes.size() >= Count) return;
+    MakeRoom(FNodes, Count);
+    FNodes.resize(FNodes.capacity());
+  }
+
   std::string_view FLastPath;  // a view into the text being read
-  std::vector<TNode*> FNodes;  // FNodes[d]: the node at depth d along FLastPath
+  std::vector<TNode*> FNodes;  // FNodes[d]: the node at depth d along FLastPath, for d < FRemembered
+  std::size_t FRemembered = 0;
   std::size_t FCreated = 0;
 };
 

@@ -102,6 +102,16 @@ constexpr std::array<TTokenKind, 256> MakePunctuationKinds() {
 }
 constexpr std::array<TTokenKind, 256> PunctuationKinds = MakePunctuationKinds();
 
+// Characters after a run of decimal digits that the number syntax takes further, whatever the
+// separators are: always, or only after a lone '0' (a base prefix, or the sign that may follow it).
+enum : std::uint8_t { ngNever, ngAlways, ngAfterLoneZero };
+constexpr std::array<std::uint8_t, 256> NumberGoesOn = [] {
+  std::array<std::uint8_t, 256> goesOn{};
+  for (const unsigned char c : {'.', ':', '%', 'E', 'e'}) goesOn[c] = ngAlways;
+  for (const unsigned char c : {'x', 'X', 'o', 'O', '+', '-'}) goesOn[c] = ngAfterLoneZero;
+  return goesOn;
+}();
+
 constexpr unsigned NotADigit = 255;
 
 // Digits '0'-'9' count in every base (they are not checked against it); A-F only in base 16.
@@ -219,24 +229,28 @@ void TDParser::ReadTokenThroughLines() {
   if (InputType == tkString && TokenText.size() == 1) InputType = tkChar;
 }
 
+// Punctuation, the most frequent kind, is read here without a call; numbers and identifiers are
+// tail calls, so this path saves no registers.
 void TDParser::ReadTokenAt(unsigned char c, std::uint8_t CharClass) {
-  if (CharClass == ccDigit || CharClass == ccNumberPrefix) {
-    const std::size_t start = Position;
-    InputType = tkInteger;
-    if (CharClass != ccDigit || !ReadPlainInteger()) ReadNumber();
-    SetTokenChars(start);
-  } else if (CharClass == ccLetter || CharClass == 1) {
-    ReadIdentifier(CharClass);
-  } else {
-    ReadPunctuation(c);
-  }
+  if (CharClass == ccDigit || CharClass == ccNumberPrefix) return ReadNumberToken(CharClass);
+  if (CharClass == ccLetter || CharClass == 1) return ReadIdentifier(CharClass);
+  ReadPunctuation(c);
+}
+
+void TDParser::ReadNumberToken(std::uint8_t CharClass) {
+  const std::size_t start = Position;
+  InputType = tkInteger;
+  if (CharClass != ccDigit || !ReadPlainInteger()) ReadNumber();
+  SetTokenChars(start);
 }
 
 void TDParser::SetTokenChars(std::size_t Start) {
   TokenStart = Start;
   TokenEnd = Position;
-  if (CopyTokenText) TokenText.assign(Buffer + Start, Position - Start);
+  if (CopyTokenText) CopyTokenChars();
 }
+
+void TDParser::CopyTokenChars() { TokenText.assign(Buffer + TokenStart, TokenEnd - TokenStart); }
 
 void TDParser::PassLineEnd(char c) {
   ++LineNumber;
@@ -288,22 +302,31 @@ bool TDParser::PassCommentDelimiter() {
 }
 
 void TDParser::ReadIdentifier(std::uint8_t FirstClass) {
+  constexpr std::size_t ShortIdentifier = 8;
   const std::size_t start = Position++;
-  if (FirstClass != 1) {
+  if (FirstClass != 1 && !PassIdentifierChars(start + ShortIdentifier)) {
     PassIdentifierWords();
-    while (Position < TextLength) {
-      const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[Position])];
-      if (charClass != ccLetter && charClass != ccDigit && charClass != 1) break;
-      ++Position;
-      if (charClass == 1) break;
-    }
+    PassIdentifierChars(TextLength);
   }
   InputType = tkIdentifier;
   SetTokenChars(start);
 }
 
+// Passes letters and digits up to Limit; a class-1 character is taken and ends the identifier.
+// True when the identifier ended before Limit.
+bool TDParser::PassIdentifierChars(std::size_t Limit) {
+  Limit = std::min(Limit, TextLength);
+  while (Position < Limit) {
+    const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[Position])];
+    if (charClass != ccLetter && charClass != ccDigit && charClass != 1) return true;
+    ++Position;
+    if (charClass == 1) return true;
+  }
+  return Position == TextLength;
+}
+
 // Eight characters at a time while all of them are letters or digits: one test per word instead
-// of a branch per character.
+// of a branch per character, for long identifiers.
 void TDParser::PassIdentifierWords() {
   constexpr std::size_t Word = 8;
   while (TextLength - Position >= Word) {
@@ -359,13 +382,8 @@ bool TDParser::ReadPlainInteger() {
 // no fraction, separator, sexagesimal step, percent or exponent follows, and after a lone '0' no
 // base prefix or sign.
 bool TDParser::EndsNumberHere(char Next, bool AfterLoneZero) const {
-  switch (Next) {
-    case '.': case ':': case '%': case 'E': case 'e': return false;
-    case 'x': case 'X': case 'o': case 'O': case '+': case '-':
-      if (AfterLoneZero) return false;
-      break;
-    default: break;
-  }
+  const std::uint8_t goesOn = NumberGoesOn[static_cast<unsigned char>(Next)];
+  if (goesOn == ngAlways || (goesOn == ngAfterLoneZero && AfterLoneZero)) return false;
   if (DecimalSep.size() == 1 && Next == DecimalSep[0]) return false;
   return !(ThousandSep.size() == 1 && (Next == ThousandSep[0] || (ThousandSep[0] == '\xA0' && Next == ' ')));
 }

@@ -169,11 +169,13 @@ class TDParser {
   void PassLineEnd(char c);
   bool PassStringSeparator();
   bool PassCommentDelimiter();
+  void ReadNumberToken(std::uint8_t CharClass);
   void ReadNumber();
   bool SeparatorIsDigit() const;
   bool ReadPlainInteger();
   bool EndsNumberHere(char Next, bool AfterLoneZero) const;
   void SetTokenChars(std::size_t Start);
+  [[gnu::noinline]] void CopyTokenChars();
   struct TMantissa {
     long double Value;
     bool Whole;  // a whole number below 2^59, also held exactly in WholeMagnitude
@@ -182,6 +184,7 @@ class TDParser {
   TMantissa ReadMantissa(unsigned Base);
   long double ApplyExponent(long double Mantissa);
   void ReadIdentifier(std::uint8_t FirstClass);
+  bool PassIdentifierChars(std::size_t Limit);
   void PassIdentifierWords();
   void ReadPunctuation(unsigned char c);
   void AddReport(std::string Text);
