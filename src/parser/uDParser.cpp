@@ -1,6 +1,7 @@
 #include "parser/uDParser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -113,6 +114,28 @@ constexpr std::array<std::uint8_t, 256> NumberGoesOn = [] {
 }();
 
 constexpr unsigned NotADigit = 255;
+
+// The run of fewer than eight decimal digits that starts the eight bytes at Text, found and added
+// up without a branch per digit: its length, and its value in Value. 8 when all eight are digits.
+std::size_t ShortDigitRun(const char* Text, std::uint32_t& Value) {
+  static_assert(std::endian::native == std::endian::little, "the first character is the lowest byte");
+  constexpr std::uint64_t Ones = 0x0101010101010101;
+  std::uint64_t word;
+  std::memcpy(&word, Text, sizeof word);
+  // A byte is a digit when its high half is 3 and stays 3 with 6 added. A carry out of a byte
+  // reaches only the bytes after it, and only from a byte that is no digit.
+  const std::uint64_t nonDigits =
+      ((word & 0xF0 * Ones) ^ 0x30 * Ones) | (((word + 0x06 * Ones) & 0xF0 * Ones) ^ 0x30 * Ones);
+  if (nonDigits == 0) return 8;
+  const auto length = std::size_t(std::countr_zero(nonDigits) / 8);
+  if (length == 0) return 0;
+  // The digits moved to the top bytes, with zeros before them, then added up in pairs, fours, eights.
+  std::uint64_t digits = (word & 0x0F * Ones) << (8 * (8 - length));
+  digits = (digits * 2561) >> 8;
+  digits = ((digits & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+  Value = std::uint32_t(((digits & 0x0000FFFF0000FFFF) * 42949672960001) >> 32);
+  return length;
+}
 
 // Digits '0'-'9' count in every base (they are not checked against it); A-F only in base 16.
 unsigned DigitIn(char c, unsigned Base) {
@@ -302,41 +325,36 @@ bool TDParser::PassCommentDelimiter() {
 }
 
 void TDParser::ReadIdentifier(std::uint8_t FirstClass) {
-  constexpr std::size_t ShortIdentifier = 8;
   const std::size_t start = Position++;
-  if (FirstClass != 1 && !PassIdentifierChars(start + ShortIdentifier)) {
-    PassIdentifierWords();
-    PassIdentifierChars(TextLength);
-  }
+  if (FirstClass != 1) PassIdentifierRest();
   InputType = tkIdentifier;
   SetTokenChars(start);
 }
 
-// Passes letters and digits up to Limit; a class-1 character is taken and ends the identifier.
-// True when the identifier ended before Limit.
-bool TDParser::PassIdentifierChars(std::size_t Limit) {
-  Limit = std::min(Limit, TextLength);
-  while (Position < Limit) {
-    const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[Position])];
-    if (charClass != ccLetter && charClass != ccDigit && charClass != 1) return true;
-    ++Position;
-    if (charClass == 1) return true;
-  }
-  return Position == TextLength;
-}
-
-// Eight characters at a time while all of them are letters or digits: one test per word instead
-// of a branch per character, for long identifiers.
-void TDParser::PassIdentifierWords() {
+// Passes letters and digits; a class-1 character is taken and ends the identifier. Eight
+// characters are looked up per step and the first that stops is found from their mask, so the
+// length of an identifier costs no mispredicted branch.
+void TDParser::PassIdentifierRest() {
   constexpr std::size_t Word = 8;
   while (TextLength - Position >= Word) {
-    bool continues = true;
+    unsigned stops = 0;
     for (std::size_t i = 0; i < Word; ++i) {
       const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[Position + i])];
-      continues &= (charClass == ccLetter) | (charClass == ccDigit);
+      stops |= unsigned((charClass != ccLetter) & (charClass != ccDigit)) << i;
     }
-    if (!continues) return;
-    Position += Word;
+    if (stops == 0) {
+      Position += Word;
+      continue;
+    }
+    Position += std::size_t(std::countr_zero(stops));
+    if (CharClasses[static_cast<unsigned char>(Buffer[Position])] == 1) ++Position;
+    return;
+  }
+  while (Position < TextLength) {
+    const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[Position])];
+    if (charClass != ccLetter && charClass != ccDigit && charClass != 1) return;
+    ++Position;
+    if (charClass == 1) return;
   }
 }
 
@@ -364,13 +382,18 @@ bool TDParser::ReadPlainInteger() {
   constexpr std::size_t MaxDigits = 9;  // below 2^31, so the value is its own rounding
   if (SeparatorIsDigit()) return false;
   const std::size_t start = Position;
-  const std::size_t limit = std::min(TextLength, start + MaxDigits + 1);
-  std::size_t position = start;
   std::uint32_t value = 0;
-  for (; position < limit && Buffer[position] >= '0' && Buffer[position] <= '9'; ++position)
-    value = value * 10 + unsigned(Buffer[position] - '0');
-  if (position - start > MaxDigits) return false;
-  const bool loneZero = position - start == 1 && Buffer[start] == '0';
+  std::size_t length = TextLength - start >= 8 ? ShortDigitRun(Buffer + start, value) : 8;
+  if (length == 8) {
+    // Long runs, and the last bytes of the text, digit by digit.
+    const std::size_t limit = std::min(TextLength - start, MaxDigits + 1);
+    for (length = 0, value = 0; length < limit && Buffer[start + length] >= '0' && Buffer[start + length] <= '9';
+         ++length)
+      value = value * 10 + unsigned(Buffer[start + length] - '0');
+    if (length > MaxDigits) return false;
+  }
+  const std::size_t position = start + length;
+  const bool loneZero = length == 1 && Buffer[start] == '0';
   if (position < TextLength && !EndsNumberHere(Buffer[position], loneZero)) return false;
   Position = position;
   TokenReal = value;

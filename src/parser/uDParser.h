@@ -184,8 +184,7 @@ class TDParser {
   TMantissa ReadMantissa(unsigned Base);
   long double ApplyExponent(long double Mantissa);
   void ReadIdentifier(std::uint8_t FirstClass);
-  bool PassIdentifierChars(std::size_t Limit);
-  void PassIdentifierWords();
+  void PassIdentifierRest();
   void ReadPunctuation(unsigned char c);
   void AddReport(std::string Text);
 
