@@ -198,6 +198,7 @@ std::size_t SharedLength(std::string_view A, std::string_view B) {
 class TPathWalker {
  public:
   static constexpr std::size_t MaxRemembered = std::size_t(1) << 16;
+  static constexpr std::size_t ShortPath = 8;
 
   // A new tree has been put in Root.
   void Start() {
@@ -212,7 +213,8 @@ class TPathWalker {
   TNode* Walk(std::string_view Path, std::uint32_t& Missing) {
     const std::size_t remembered = std::min(Path.size() + 1, MaxRemembered);
     Remember(remembered);
-    std::size_t depth = std::min(SharedLength(FLastPath, Path), FRemembered - 1);
+    // A path shorter than a word is walked from the root: finding the shared part would cost more.
+    std::size_t depth = Path.size() < ShortPath ? 0 : std::min(SharedLength(FLastPath, Path), FRemembered - 1);
     TNode* node = FNodes[depth];
     for (; depth < Path.size(); ++depth) {
       TNode*& child = (Path[depth] | 0x20) == 'r' ? node->Right : node->Left;

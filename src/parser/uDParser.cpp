@@ -193,13 +193,13 @@ bool TDParser::TextAtPositionIs(std::string_view Delimiter) const {
 
 void TDParser::NextToken() {
   TokenText.clear();
-  InputType = tkNone;
   // Zero bits are +0.0; plain stores spare the slow 80-bit float store on every token.
   std::memset(&TokenReal, 0, sizeof TokenReal);
   TokenInteger = 0;
-  TokenStart = TokenEnd = 0;
+  // The kind and the characters are set once, by the path that reads the token.
   if (Position >= TextLength) {
     InputType = tkEndOfInput;
+    TokenStart = TokenEnd = 0;
     return;
   }
   if (CommentState != csOutside || EnableStrings || EnableComments) {
@@ -222,6 +222,8 @@ void TDParser::NextToken() {
 }
 
 void TDParser::ReadTokenThroughLines() {
+  InputType = tkNone;
+  TokenStart = TokenEnd = 0;
   while (Position < TextLength) {
     const auto c = static_cast<unsigned char>(Buffer[Position]);
     const std::uint8_t charClass = CharClasses[c];
@@ -254,7 +256,7 @@ void TDParser::ReadTokenThroughLines() {
 
 // Punctuation, the most frequent kind, is read here without a call; numbers and identifiers are
 // tail calls, so this path saves no registers.
-void TDParser::ReadTokenAt(unsigned char c, std::uint8_t CharClass) {
+inline void TDParser::ReadTokenAt(unsigned char c, std::uint8_t CharClass) {
   if (CharClass == ccDigit || CharClass == ccNumberPrefix) return ReadNumberToken(CharClass);
   if (CharClass == ccLetter || CharClass == 1) return ReadIdentifier(CharClass);
   ReadPunctuation(c);
@@ -358,7 +360,7 @@ void TDParser::PassIdentifierRest() {
   }
 }
 
-void TDParser::ReadPunctuation(unsigned char c) {
+inline void TDParser::ReadPunctuation(unsigned char c) {
   const std::size_t start = Position++;
   InputType = PunctuationKinds[c];
   if (Position < TextLength) {

@@ -165,7 +165,7 @@ class TDParser {
   // whose common case stays small.
   [[gnu::noinline]] void ReadTokenThroughLines();
   // Reads the number, identifier or punctuation that starts at Position.
-  void ReadTokenAt(unsigned char c, std::uint8_t CharClass);
+  [[gnu::always_inline]] void ReadTokenAt(unsigned char c, std::uint8_t CharClass);
   void PassLineEnd(char c);
   bool PassStringSeparator();
   bool PassCommentDelimiter();
@@ -185,7 +185,7 @@ class TDParser {
   long double ApplyExponent(long double Mantissa);
   void ReadIdentifier(std::uint8_t FirstClass);
   void PassIdentifierRest();
-  void ReadPunctuation(unsigned char c);
+  [[gnu::always_inline]] void ReadPunctuation(unsigned char c);
   void AddReport(std::string Text);
 
   // The grammar, in uDParserExpr.cpp.
