@@ -115,22 +115,30 @@ constexpr std::array<std::uint8_t, 256> NumberGoesOn = [] {
 
 constexpr unsigned NotADigit = 255;
 
+constexpr std::uint64_t ByteOnes = 0x0101010101010101;
+constexpr std::uint64_t HighBits = 0x80 * ByteOnes;
+
+// 0x80 in each byte of W that is zero, 0 in the others; no carry crosses from byte to byte.
+constexpr std::uint64_t ZeroBytes(std::uint64_t W) {
+  constexpr std::uint64_t Low7 = ~HighBits;
+  return ~(((W & Low7) + Low7) | W) & HighBits;
+}
+
 // The run of fewer than eight decimal digits that starts the eight bytes at Text, found and added
 // up without a branch per digit: its length, and its value in Value. 8 when all eight are digits.
 std::size_t ShortDigitRun(const char* Text, std::uint32_t& Value) {
   static_assert(std::endian::native == std::endian::little, "the first character is the lowest byte");
-  constexpr std::uint64_t Ones = 0x0101010101010101;
   std::uint64_t word;
   std::memcpy(&word, Text, sizeof word);
   // A byte is a digit when its high half is 3 and stays 3 with 6 added. A carry out of a byte
   // reaches only the bytes after it, and only from a byte that is no digit.
   const std::uint64_t nonDigits =
-      ((word & 0xF0 * Ones) ^ 0x30 * Ones) | (((word + 0x06 * Ones) & 0xF0 * Ones) ^ 0x30 * Ones);
+      ((word & 0xF0 * ByteOnes) ^ 0x30 * ByteOnes) | (((word + 0x06 * ByteOnes) & 0xF0 * ByteOnes) ^ 0x30 * ByteOnes);
   if (nonDigits == 0) return 8;
   const auto length = std::size_t(std::countr_zero(nonDigits) / 8);
   if (length == 0) return 0;
   // The digits moved to the top bytes, with zeros before them, then added up in pairs, fours, eights.
-  std::uint64_t digits = (word & 0x0F * Ones) << (8 * (8 - length));
+  std::uint64_t digits = (word & 0x0F * ByteOnes) << (8 * (8 - length));
   digits = (digits * 2561) >> 8;
   digits = ((digits & 0x00FF00FF00FF00FF) * 6553601) >> 16;
   Value = std::uint32_t(((digits & 0x0000FFFF0000FFFF) * 42949672960001) >> 32);
@@ -333,22 +341,22 @@ void TDParser::ReadIdentifier(std::uint8_t FirstClass) {
   SetTokenChars(start);
 }
 
-// Passes letters and digits; a class-1 character is taken and ends the identifier. Eight
-// characters are looked up per step and the first that stops is found from their mask, so the
+// Passes letters and digits; a class-1 character is taken and ends the identifier. The classes of
+// eight characters are looked up into one word, and the first that stops is found from it, so the
 // length of an identifier costs no mispredicted branch.
 void TDParser::PassIdentifierRest() {
   constexpr std::size_t Word = 8;
   while (TextLength - Position >= Word) {
-    unsigned stops = 0;
-    for (std::size_t i = 0; i < Word; ++i) {
-      const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[Position + i])];
-      stops |= unsigned((charClass != ccLetter) & (charClass != ccDigit)) << i;
-    }
+    std::uint64_t classes = 0;
+    for (std::size_t i = 0; i < Word; ++i)
+      classes |= std::uint64_t(CharClasses[static_cast<unsigned char>(Buffer[Position + i])]) << (8 * i);
+    const std::uint64_t stops =
+        ~(ZeroBytes(classes ^ ccLetter * ByteOnes) | ZeroBytes(classes ^ ccDigit * ByteOnes)) & HighBits;
     if (stops == 0) {
       Position += Word;
       continue;
     }
-    Position += std::size_t(std::countr_zero(stops));
+    Position += std::size_t(std::countr_zero(stops) / 8);
     if (CharClasses[static_cast<unsigned char>(Buffer[Position])] == 1) ++Position;
     return;
   }
