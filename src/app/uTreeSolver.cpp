@@ -211,19 +211,19 @@ class TPathWalker {
 
   // Follows Path from Root, creating the nodes that do not exist yet; counts them in Missing.
   TNode* Walk(std::string_view Path, std::uint32_t& Missing) {
+    TNode* node = Root;
+    if (Path.size() < ShortPath) {
+      // Walked from the root and not remembered: finding the shared part would cost more.
+      for (const char letter : Path) node = Step(node, letter, Missing);
+      FRemembered = 1;
+      return node;
+    }
     const std::size_t remembered = std::min(Path.size() + 1, MaxRemembered);
     Remember(remembered);
-    // A path shorter than a word is walked from the root: finding the shared part would cost more.
-    std::size_t depth = Path.size() < ShortPath ? 0 : std::min(SharedLength(FLastPath, Path), FRemembered - 1);
-    TNode* node = FNodes[depth];
+    std::size_t depth = std::min(SharedLength(FLastPath, Path), FRemembered - 1);
+    node = FNodes[depth];
     for (; depth < Path.size(); ++depth) {
-      TNode*& child = (Path[depth] | 0x20) == 'r' ? node->Right : node->Left;
-      if (!child) {
-        child = NewNode();
-        ++Missing;
-        ++FCreated;
-      }
-      node = child;
+      node = Step(node, Path[depth], Missing);
       if (depth + 1 < remembered) FNodes[depth + 1] = node;
     }
     FLastPath = Path;
@@ -235,6 +235,17 @@ class TPathWalker {
   std::size_t NodeCount() const { return 1 + FCreated; }
 
  private:
+  // The child of Node that Letter leads to, created when it does not exist yet.
+  TNode* Step(TNode* Node, char Letter, std::uint32_t& Missing) {
+    TNode*& child = (Letter | 0x20) == 'r' ? Node->Right : Node->Left;
+    if (!child) {
+      child = NewNode();
+      ++Missing;
+      ++FCreated;
+    }
+    return child;
+  }
+
   // Makes room for the nodes of Count levels.
   void Remember(std::size_t Count) {
     if (FNodes.size() >= Count) return;
