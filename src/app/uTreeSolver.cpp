@@ -148,21 +148,31 @@ TLevelLists& LevelLists() {
   return lists;
 }
 
-// Writes the values of one level into Answer and gathers the level below it in Next.
-void AnswerLevel(const std::vector<TNode*>& Level, std::vector<TNode*>& Next, std::string& Answer) {
+// Writes the values of one level into Answer and, unless it is the deepest, gathers the level
+// below it in Next (empty). Both children are stored and only those that exist are counted, so
+// trees of any shape cost no mispredicted branch per node.
+void AnswerLevel(const std::vector<TNode*>& Level, bool Deepest, std::vector<TNode*>& Next, std::string& Answer) {
   const std::size_t size = Answer.size();
   MakeRoom(Answer, size + 4 * Level.size());
-  MakeRoom(Next, 2 * Level.size());
   Answer.resize(size + 4 * Level.size());
   char* out = Answer.data() + size;
+  if (!Deepest) {
+    MakeRoom(Next, 2 * Level.size());
+    Next.resize(2 * Level.size());
+  }
+  TNode** below = Next.data();
   for (const TNode* node : Level) {
     const TValueText& text = ValueTexts[std::size_t(node->Value)];
     std::memcpy(out, text.Chars, sizeof text.Chars);
     out += text.Length;
-    if (node->Left) Next.push_back(node->Left);
-    if (node->Right) Next.push_back(node->Right);
+    if (Deepest) continue;
+    *below = node->Left;
+    below += node->Left != nullptr;
+    *below = node->Right;
+    below += node->Right != nullptr;
   }
   Answer.resize(std::size_t(out - Answer.data()));
+  if (!Deepest) Next.resize(std::size_t(below - Next.data()));
 }
 
 // Frees the tree in Root, which holds NodeCount nodes (0: not known): all at once when they are
@@ -375,7 +385,7 @@ void TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t MaxPat
   std::size_t nodes = 0;
   for (std::uint32_t level = 0; level <= MaxPathLength; ++level) {
     nodes += levels.Current.size();
-    AnswerLevel(levels.Current, levels.Next, Answer);
+    AnswerLevel(levels.Current, level == MaxPathLength, levels.Next, Answer);
     std::swap(levels.Current, levels.Next);
     levels.Next.clear();
   }
