@@ -273,7 +273,11 @@ inline void TDParser::ReadTokenAt(unsigned char c, std::uint8_t CharClass) {
 void TDParser::ReadNumberToken(std::uint8_t CharClass) {
   const std::size_t start = Position;
   InputType = tkInteger;
-  if (CharClass != ccDigit || !ReadPlainInteger()) ReadNumber();
+  if (CharClass != ccDigit || !ReadPlainInteger()) {
+    // Reports made while the number is read see no token characters yet.
+    TokenStart = TokenEnd = start;
+    ReadNumber();
+  }
   SetTokenChars(start);
 }
 

@@ -136,6 +136,21 @@ TEST(Tokenizer, ExponentLimits) {
   EXPECT_EQ(messages.Count(), 1);  // only the exponent clamp for 0E9999
 }
 
+// While a number is read it has no characters yet, whatever token came before it.
+TEST(Tokenizer, ReportsWhileReadingANumberHaveAnEmptyToken) {
+  for (const bool copy : {true, false}) {
+    TParserMessages messages;
+    TDParser parser(std::string_view("abc 1E9999"));
+    parser.CopyTokenText = copy;
+    parser.Messages = &messages;
+    parser.NextToken();
+    parser.NextToken();
+    parser.Messages = nullptr;
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(TParserMessages::MessageToText(messages[0]), "[Error] (1, 11..11): Exponent out of range.") << copy;
+  }
+}
+
 TEST(Tokenizer, HugeInputsStayFinite) {
   const std::string digits(20000, '9');
   TDParser parser(digits);
