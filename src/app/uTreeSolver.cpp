@@ -47,12 +47,13 @@ class TNodePool {
   TNode* New() {
     TNode* node = FFree;
     if (node) {
+      TL_UNPOISON(node, sizeof(TNode));
       FFree = node->Left;
     } else {
       if (FNextFresh == FBlockEnd) AddBlock();
       node = FNextFresh++;
+      TL_UNPOISON(node, sizeof(TNode));  // a released first block stays marked until handed out
     }
-    TL_UNPOISON(node, sizeof(TNode));
     ++FLive;
     return new (node) TNode;
   }
