@@ -392,7 +392,7 @@ bool TDParser::SeparatorIsDigit() const {
 
 // The common number: up to nine decimal digits that nothing of the number syntax follows. Read
 // straight, with the value the full reader gives; false leaves Position to the full reader.
-bool TDParser::ReadPlainInteger() {
+inline bool TDParser::ReadPlainInteger() {
   constexpr std::size_t MaxDigits = 9;  // below 2^31, so the value is its own rounding
   if (SeparatorIsDigit()) return false;
   const std::size_t start = Position;
@@ -418,7 +418,7 @@ bool TDParser::ReadPlainInteger() {
 // True when the full reader ends a run of decimal digits before Next and reads nothing more:
 // no fraction, separator, sexagesimal step, percent or exponent follows, and after a lone '0' no
 // base prefix or sign.
-bool TDParser::EndsNumberHere(char Next, bool AfterLoneZero) const {
+inline bool TDParser::EndsNumberHere(char Next, bool AfterLoneZero) const {
   const std::uint8_t goesOn = NumberGoesOn[static_cast<unsigned char>(Next)];
   if (goesOn == ngAlways || (goesOn == ngAfterLoneZero && AfterLoneZero)) return false;
   if (DecimalSep.size() == 1 && Next == DecimalSep[0]) return false;
