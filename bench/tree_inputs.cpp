@@ -46,13 +46,13 @@ std::string SinglePath(int Levels) {
   return out + "()\n";
 }
 
-// Small random trees of up to 15 nodes, listed in random order; one in ten misses a node.
+// Small random trees of up to 63 nodes, listed in random order; one in ten misses a node.
 std::string ManyTrees(int Count) {
   std::string out;
   std::vector<std::string> paths;
   for (int t = 0; t < Count; ++t) {
     paths.assign(1, "");
-    const int nodes = 1 + int(Generator() % 15);
+    const int nodes = 1 + int(Generator() % 63);
     while (int(paths.size()) < nodes) {
       std::string child = paths[Generator() % paths.size()] + (Generator() % 2 ? 'R' : 'L');
       if (std::find(paths.begin(), paths.end(), child) == paths.end()) paths.push_back(child);
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  const bool ok = Write(dir, "full-depth20.txt", FullTree(20)) && Write(dir, "path-20000.txt", SinglePath(20000)) &&
-                  Write(dir, "many-200000.txt", ManyTrees(200000));
+  const bool ok = Write(dir, "full-depth19.txt", FullTree(19)) && Write(dir, "many-100000.txt", ManyTrees(100000)) &&
+                  Write(dir, "path-14000.txt", SinglePath(14000));
   if (!ok) std::perror("tree_inputs");
   return ok ? 0 : 1;
 }

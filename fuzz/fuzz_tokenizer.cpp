@@ -1,5 +1,6 @@
 // Arbitrary bytes through the tokenizer with strings and comments on: it must end, keep its
-// position inside the text and report with sane positions.
+// position inside the text and report with sane positions; without copies of the token texts it
+// must read the same tokens.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,21 +15,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::string_view text(reinterpret_cast<const char*>(Data + 1), Size - 1);
   TParserMessages messages;
   {
-    TDParser parser(text);
+    TDParser parser(text), viewer(text);
+    viewer.CopyTokenText = false;
     parser.Messages = &messages;
-    parser.EnableStrings = true;
-    parser.EnableComments = settings & 1;
-    parser.DotIsDecimal = settings & 2;
-    if (settings & 4) parser.DecimalSep = ",";
-    if (settings & 8) parser.ThousandSep = settings & 16 ? "\xA0" : ".";
-    if (settings & 32) parser.StringSep = "\"\"";
+    for (TDParser* p : {&parser, &viewer}) {
+      p->EnableStrings = true;
+      p->EnableComments = settings & 1;
+      p->DotIsDecimal = settings & 2;
+      if (settings & 4) p->DecimalSep = ",";
+      if (settings & 8) p->ThousandSep = settings & 16 ? "\xA0" : ".";
+      if (settings & 32) p->StringSep = "\"\"";
+    }
     std::size_t tokens = 0;
     do {
       const std::size_t before = parser.Position;
       parser.NextToken();
+      viewer.NextToken();
       if (parser.Position > parser.TextLength) __builtin_trap();
       if (parser.InputType != tkEndOfInput && parser.InputType != tkNone && parser.Position == before) __builtin_trap();
       if (++tokens > text.size() + 2) __builtin_trap();
+      const bool sameValue = viewer.TokenReal == parser.TokenReal || viewer.TokenReal != viewer.TokenReal;  // NaN
+      if (viewer.InputType != parser.InputType || viewer.Position != parser.Position ||
+          viewer.TokenChars() != parser.TokenText || !sameValue)
+        __builtin_trap();
     } while (parser.InputType != tkEndOfInput);
   }
   for (std::int32_t i = 0; i < messages.Count(); ++i)

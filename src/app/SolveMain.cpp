@@ -1,6 +1,7 @@
 // treelevels-solve: the tree solver for scripts, servers and benchmarks.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,9 +78,22 @@ int ParseOptions(int argc, char** argv, TOptions& Options) {
   return 0;
 }
 
+void ReportNotEnoughMemory(const std::string& Source, const std::bad_alloc& Refused) {
+  const auto* sized = dynamic_cast<const TOutOfMemory*>(&Refused);
+  const std::string asked = sized ? " (" + std::to_string(sized->Size) + " bytes asked for)" : "";
+  std::fprintf(stderr, "%s: cannot solve %s: not enough memory%s\n", ProgramName.data(), Source.c_str(), asked.c_str());
+}
+
 // The text as the main window reads a tree file: a UTF-8 mark is removed and its text checked.
 bool ReadTreeText(const std::string& FileName, TLargeBuffer& Bytes, std::string_view& Text) {
-  if (const int error = ReadWholeFile(FileName, Bytes)) {
+  int error;
+  try {
+    error = ReadWholeFile(FileName, Bytes);
+  } catch (const std::bad_alloc& Refused) {
+    ReportNotEnoughMemory(FileName, Refused);
+    return false;
+  }
+  if (error) {
     std::fprintf(stderr, "%s: cannot read %s: %s\n", ProgramName.data(), FileName.c_str(), std::strerror(error));
     return false;
   }
@@ -97,28 +111,45 @@ bool ReadTreeText(const std::string& FileName, TLargeBuffer& Bytes, std::string_
 
 class TRun {
  public:
-  TRun(bool ShowTime, bool KeepTimes) : FShowTime(ShowTime), FKeepTimes(KeepTimes) {
-    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
+  TRun(bool ShowTime, bool KeepTimes) : FShowTime(ShowTime), FKeepTimes(KeepTimes) { FOut.reserve(OutBlock); }
+
+  // False when the text could not be solved for want of memory (reported with Source).
+  bool Solve(std::string_view Text, const std::string& Source) {
+    try {
+      SolveTrees(Text, [this](const std::string& Answer, std::uint64_t Ticks) {
+        Line(Answer);
+        if (FShowTime) Line("Time: " + ElapsedSeconds(Ticks, ofPlain));
+        if (FKeepTimes) Times.Add(ElapsedSeconds(Ticks, ofRegional));
+      });
+      return true;
+    } catch (const std::bad_alloc& Refused) {
+      Flush();
+      ReportNotEnoughMemory(Source, Refused);
+      return false;
+    }
   }
 
-  void Solve(std::string_view Text) {
-    SolveTrees(Text, [this](const std::string& Answer, std::uint64_t Ticks) {
-      Line(Answer);
-      if (FShowTime) Line("Time: " + ElapsedSeconds(Ticks, ofPlain));
-      if (FKeepTimes) Times.Add(ElapsedSeconds(Ticks, ofRegional));
-    });
+  void Flush() {
+    std::fwrite(FOut.data(), 1, FOut.size(), stdout);
+    FOut.clear();
   }
 
   TTimeBlock Times;
 
  private:
+  static constexpr std::size_t OutBlock = std::size_t(1) << 16;
+
+  // Answers are gathered into blocks, so a run of small trees costs no library call per line.
   void Line(std::string_view Text) {
-    std::fwrite(Text.data(), 1, Text.size(), stdout);
-    std::fputc('\n', stdout);
+    if (FOut.size() + Text.size() >= OutBlock) Flush();
+    if (Text.size() >= OutBlock) std::fwrite(Text.data(), 1, Text.size(), stdout);
+    else FOut.append(Text);
+    FOut.push_back('\n');
   }
 
   bool FShowTime;
   bool FKeepTimes;
+  std::string FOut;
 };
 }  // namespace
 
@@ -133,17 +164,16 @@ int main(int argc, char** argv) {
   TRun run(options.ShowTime, !options.TimeFile.empty());
   TLargeBuffer bytes;
   std::string_view text;
-  for (const std::string& file : options.Files) {
-    if (ReadTreeText(file, bytes, text)) run.Solve(text);
-    else exitCode = 1;
-  }
+  for (const std::string& file : options.Files)
+    if (!ReadTreeText(file, bytes, text) || !run.Solve(text, file)) exitCode = 1;
   if (!options.SamplesDir.empty()) {
     std::string samples;
     if (!ReadSamples(AsDir(options.SamplesDir), samples)) exitCode = 1;
-    run.Solve(samples);
+    if (!run.Solve(samples, options.SamplesDir)) exitCode = 1;
   }
   if (!options.TimeFile.empty() && !run.Times.AppendTo(options.TimeFile)) exitCode = 1;
   FreeTree(Root);
+  run.Flush();
   std::fflush(stdout);
   MainLog = nullptr;
   return exitCode;

@@ -7,7 +7,9 @@
 #include "app/uTreeSolver.h"
 #include "core/uOutputFormat.h"
 #include "files/uDIniFile.h"
+#include "platform/LargeBuffer.h"
 #include "shell/uDictionary.h"
+#include "shell/uMsg.h"
 #include "ui/uBusyCursor.h"
 #include "ui/uDIniFileUi.h"
 #include "ui/uOpenDialog.h"
@@ -104,26 +106,45 @@ bool TfMain::ChooseTreeFile(std::string& FileName) {
 void TfMain::ButtonTreeClick(TDButton& Sender) {
   std::string fileName, text;
   if (Sender.Tag == 0 && !ChooseTreeFile(fileName)) return;
-  const TBusyCursor busy;
-  if (Sender.Tag != 0)
-    ReadSamples(UserDir, text);
-  else
-    ReadStringFromFile(fileName, text);
+  std::size_t refused = 0;
+  bool solved;
+  {
+    const TBusyCursor busy;
+    if (Sender.Tag != 0)
+      ReadSamples(UserDir, text);
+    else
+      ReadStringFromFile(fileName, text);
+    solved = SolveAndShow(text, refused);
+  }
+  // The solver has freed its tree, so the window goes on as after any run.
+  if (!solved)
+    ErrorMessage("Not enough memory to solve %1: %2 bytes were asked for.",
+                 {Sender.Tag != 0 ? UserDir : fileName, std::to_string(refused)});
+}
+
+bool TfMain::SolveAndShow(const std::string& Text, std::size_t& Refused) {
   TTimeBlock times;
   const bool showAnswers = ButtonOutput->Down(), showTimes = ButtonTime->Down();
   const std::string timeCaption = Translate("Time:") + " ";
   std::string lines;
-  SolveTrees(text, [&](const std::string& Answer, std::uint64_t Ticks) {
-    const std::string seconds = ElapsedSeconds(Ticks, ofRegional);
-    if (showAnswers) lines.append(Answer).push_back('\n');
-    times.Add(seconds);
-    if (showTimes) lines.append(timeCaption).append(seconds).push_back('\n');
-  });
+  bool solved = true;
+  try {
+    SolveTrees(Text, [&](const std::string& Answer, std::uint64_t Ticks) {
+      const std::string seconds = ElapsedSeconds(Ticks, ofRegional);
+      if (showAnswers) lines.append(Answer).push_back('\n');
+      times.Add(seconds);
+      if (showTimes) lines.append(timeCaption).append(seconds).push_back('\n');
+    });
+  } catch (const TOutOfMemory& Failure) {
+    Refused = Failure.Size;
+    solved = false;
+  }
   if (!lines.empty()) {
     lines.pop_back();
     MemoOutput->AddLines(lines);
   }
   times.AppendTo(UserDir + "Time.txt");
+  return solved;
 }
 
 void TfMain::ButtonGenerateSamplesClick() {

@@ -40,6 +40,9 @@ class TfMain : public TDForm {
   void FormCreate();
   void FormResize();
   bool ChooseTreeFile(std::string& FileName);
+  // Solves Text, shows the answers and appends the times; false when memory ran out, with the
+  // size asked for in Refused.
+  bool SolveAndShow(const std::string& Text, std::size_t& Refused);
 };
 
 extern TfMain* fMain;

@@ -21,7 +21,8 @@ class TTimeBlock {
  public:
   void Add(const std::string& Seconds) { FText += Seconds + "\n"; }
   const std::string& Text() const { return FText; }
-  // Appends the block to the file as UTF-8; the mark is written only when the file is created.
+  // Appends the block to the file as UTF-8, on a line of its own; the mark is written only when
+  // the file is new or empty.
   bool AppendTo(const std::string& FileName) const;
 
  private:

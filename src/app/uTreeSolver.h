@@ -35,4 +35,6 @@ using TTreeAnswered = std::function<void(const std::string& Answer, std::uint64_
 class TParserMessages;
 
 // Messages, when given, collects the reports about malformed input; reading goes on either way.
+// When memory runs out (TOutOfMemory, with the size asked for) the tree is freed and the
+// exception passed on: the answers delivered so far stand.
 void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, TParserMessages* Messages = nullptr);

@@ -1,6 +1,7 @@
 #include "parser/uDParser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -102,7 +103,47 @@ constexpr std::array<TTokenKind, 256> MakePunctuationKinds() {
 }
 constexpr std::array<TTokenKind, 256> PunctuationKinds = MakePunctuationKinds();
 
+// Characters after a run of decimal digits that the number syntax takes further, whatever the
+// separators are: always, or only after a lone '0' (a base prefix, or the sign that may follow it).
+enum : std::uint8_t { ngNever, ngAlways, ngAfterLoneZero };
+constexpr std::array<std::uint8_t, 256> NumberGoesOn = [] {
+  std::array<std::uint8_t, 256> goesOn{};
+  for (const unsigned char c : {'.', ':', '%', 'E', 'e'}) goesOn[c] = ngAlways;
+  for (const unsigned char c : {'x', 'X', 'o', 'O', '+', '-'}) goesOn[c] = ngAfterLoneZero;
+  return goesOn;
+}();
+
 constexpr unsigned NotADigit = 255;
+
+constexpr std::uint64_t ByteOnes = 0x0101010101010101;
+constexpr std::uint64_t HighBits = 0x80 * ByteOnes;
+
+// 0x80 in each byte of W that is zero, 0 in the others; no carry crosses from byte to byte.
+constexpr std::uint64_t ZeroBytes(std::uint64_t W) {
+  constexpr std::uint64_t Low7 = ~HighBits;
+  return ~(((W & Low7) + Low7) | W) & HighBits;
+}
+
+// The run of fewer than eight decimal digits that starts the eight bytes at Text, found and added
+// up without a branch per digit: its length, and its value in Value. 8 when all eight are digits.
+std::size_t ShortDigitRun(const char* Text, std::uint32_t& Value) {
+  static_assert(std::endian::native == std::endian::little, "the first character is the lowest byte");
+  std::uint64_t word;
+  std::memcpy(&word, Text, sizeof word);
+  // A byte is a digit when its high half is 3 and stays 3 with 6 added. A carry out of a byte
+  // reaches only the bytes after it, and only from a byte that is no digit.
+  const std::uint64_t nonDigits =
+      ((word & 0xF0 * ByteOnes) ^ 0x30 * ByteOnes) | (((word + 0x06 * ByteOnes) & 0xF0 * ByteOnes) ^ 0x30 * ByteOnes);
+  if (nonDigits == 0) return 8;
+  const auto length = std::size_t(std::countr_zero(nonDigits) / 8);
+  if (length == 0) return 0;
+  // The digits moved to the top bytes, with zeros before them, then added up in pairs, fours, eights.
+  std::uint64_t digits = (word & 0x0F * ByteOnes) << (8 * (8 - length));
+  digits = (digits * 2561) >> 8;
+  digits = ((digits & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+  Value = std::uint32_t(((digits & 0x0000FFFF0000FFFF) * 42949672960001) >> 32);
+  return length;
+}
 
 // Digits '0'-'9' count in every base (they are not checked against it); A-F only in base 16.
 unsigned DigitIn(char c, unsigned Base) {
@@ -160,12 +201,13 @@ bool TDParser::TextAtPositionIs(std::string_view Delimiter) const {
 
 void TDParser::NextToken() {
   TokenText.clear();
-  InputType = tkNone;
   // Zero bits are +0.0; plain stores spare the slow 80-bit float store on every token.
   std::memset(&TokenReal, 0, sizeof TokenReal);
   TokenInteger = 0;
+  // The kind and the characters are set once, by the path that reads the token.
   if (Position >= TextLength) {
     InputType = tkEndOfInput;
+    TokenStart = TokenEnd = 0;
     return;
   }
   if (CommentState != csOutside || EnableStrings || EnableComments) {
@@ -188,6 +230,8 @@ void TDParser::NextToken() {
 }
 
 void TDParser::ReadTokenThroughLines() {
+  InputType = tkNone;
+  TokenStart = TokenEnd = 0;
   while (Position < TextLength) {
     const auto c = static_cast<unsigned char>(Buffer[Position]);
     const std::uint8_t charClass = CharClasses[c];
@@ -218,18 +262,32 @@ void TDParser::ReadTokenThroughLines() {
   if (InputType == tkString && TokenText.size() == 1) InputType = tkChar;
 }
 
-void TDParser::ReadTokenAt(unsigned char c, std::uint8_t CharClass) {
-  if (CharClass == ccDigit || CharClass == ccNumberPrefix) {
-    const std::size_t start = Position;
-    InputType = tkInteger;
-    ReadNumber();
-    TokenText.assign(Buffer + start, Position - start);
-  } else if (CharClass == ccLetter || CharClass == 1) {
-    ReadIdentifier(CharClass);
-  } else {
-    ReadPunctuation(c);
-  }
+// Punctuation, the most frequent kind, is read here without a call; numbers and identifiers are
+// tail calls, so this path saves no registers.
+inline void TDParser::ReadTokenAt(unsigned char c, std::uint8_t CharClass) {
+  if (CharClass == ccDigit || CharClass == ccNumberPrefix) return ReadNumberToken(CharClass);
+  if (CharClass == ccLetter || CharClass == 1) return ReadIdentifier(CharClass);
+  ReadPunctuation(c);
 }
+
+void TDParser::ReadNumberToken(std::uint8_t CharClass) {
+  const std::size_t start = Position;
+  InputType = tkInteger;
+  if (CharClass != ccDigit || !ReadPlainInteger()) {
+    // Reports made while the number is read see no token characters yet.
+    TokenStart = TokenEnd = start;
+    ReadNumber();
+  }
+  SetTokenChars(start);
+}
+
+void TDParser::SetTokenChars(std::size_t Start) {
+  TokenStart = Start;
+  TokenEnd = Position;
+  if (CopyTokenText) CopyTokenChars();
+}
+
+void TDParser::CopyTokenChars() { TokenText.assign(Buffer + TokenStart, TokenEnd - TokenStart); }
 
 void TDParser::PassLineEnd(char c) {
   ++LineNumber;
@@ -282,31 +340,89 @@ bool TDParser::PassCommentDelimiter() {
 
 void TDParser::ReadIdentifier(std::uint8_t FirstClass) {
   const std::size_t start = Position++;
-  if (FirstClass != 1) {
-    while (Position < TextLength) {
-      const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[Position])];
-      if (charClass != ccLetter && charClass != ccDigit && charClass != 1) break;
-      ++Position;
-      if (charClass == 1) break;
-    }
-  }
+  if (FirstClass != 1) PassIdentifierRest();
   InputType = tkIdentifier;
-  TokenText.assign(Buffer + start, Position - start);
+  SetTokenChars(start);
 }
 
-void TDParser::ReadPunctuation(unsigned char c) {
-  ++Position;
+// Passes letters and digits; a class-1 character is taken and ends the identifier. The classes of
+// eight characters are looked up into one word, and the first that stops is found from it, so the
+// length of an identifier costs no mispredicted branch.
+void TDParser::PassIdentifierRest() {
+  constexpr std::size_t Word = 8;
+  while (TextLength - Position >= Word) {
+    std::uint64_t classes = 0;
+    for (std::size_t i = 0; i < Word; ++i)
+      classes |= std::uint64_t(CharClasses[static_cast<unsigned char>(Buffer[Position + i])]) << (8 * i);
+    const std::uint64_t stops =
+        ~(ZeroBytes(classes ^ ccLetter * ByteOnes) | ZeroBytes(classes ^ ccDigit * ByteOnes)) & HighBits;
+    if (stops == 0) {
+      Position += Word;
+      continue;
+    }
+    Position += std::size_t(std::countr_zero(stops) / 8);
+    if (CharClasses[static_cast<unsigned char>(Buffer[Position])] == 1) ++Position;
+    return;
+  }
+  while (Position < TextLength) {
+    const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[Position])];
+    if (charClass != ccLetter && charClass != ccDigit && charClass != 1) return;
+    ++Position;
+    if (charClass == 1) return;
+  }
+}
+
+inline void TDParser::ReadPunctuation(unsigned char c) {
+  const std::size_t start = Position++;
   InputType = PunctuationKinds[c];
-  // TokenText is empty here: appending characters spares a copy call per token.
-  TokenText.push_back(char(c));
   if (Position < TextLength) {
     const char next = Buffer[Position];
     if ((c == '*' && next == '*') || (c == ':' && next == '=')) {
       InputType = c == '*' ? tkDoubleStar : tkAssign;
-      TokenText.push_back(next);
       ++Position;
     }
   }
+  SetTokenChars(start);
+}
+
+bool TDParser::SeparatorIsDigit() const {
+  const auto isDigit = [](const std::string& Sep) { return Sep.size() == 1 && Sep[0] >= '0' && Sep[0] <= '9'; };
+  return isDigit(DecimalSep) || isDigit(ThousandSep);
+}
+
+// The common number: up to nine decimal digits that nothing of the number syntax follows. Read
+// straight, with the value the full reader gives; false leaves Position to the full reader.
+inline bool TDParser::ReadPlainInteger() {
+  constexpr std::size_t MaxDigits = 9;  // below 2^31, so the value is its own rounding
+  if (SeparatorIsDigit()) return false;
+  const std::size_t start = Position;
+  std::uint32_t value = 0;
+  std::size_t length = TextLength - start >= 8 ? ShortDigitRun(Buffer + start, value) : 8;
+  if (length == 8) {
+    // Long runs, and the last bytes of the text, digit by digit.
+    const std::size_t limit = std::min(TextLength - start, MaxDigits + 1);
+    for (length = 0, value = 0; length < limit && Buffer[start + length] >= '0' && Buffer[start + length] <= '9';
+         ++length)
+      value = value * 10 + unsigned(Buffer[start + length] - '0');
+    if (length > MaxDigits) return false;
+  }
+  const std::size_t position = start + length;
+  const bool loneZero = length == 1 && Buffer[start] == '0';
+  if (position < TextLength && !EndsNumberHere(Buffer[position], loneZero)) return false;
+  Position = position;
+  TokenReal = value;
+  TokenInteger = std::int32_t(value);
+  return true;
+}
+
+// True when the full reader ends a run of decimal digits before Next and reads nothing more:
+// no fraction, separator, sexagesimal step, percent or exponent follows, and after a lone '0' no
+// base prefix or sign.
+inline bool TDParser::EndsNumberHere(char Next, bool AfterLoneZero) const {
+  const std::uint8_t goesOn = NumberGoesOn[static_cast<unsigned char>(Next)];
+  if (goesOn == ngAlways || (goesOn == ngAfterLoneZero && AfterLoneZero)) return false;
+  if (DecimalSep.size() == 1 && Next == DecimalSep[0]) return false;
+  return !(ThousandSep.size() == 1 && (Next == ThousandSep[0] || (ThousandSep[0] == '\xA0' && Next == ' ')));
 }
 
 void TDParser::ReadNumber() {
@@ -368,7 +484,7 @@ TDParser::TMantissa TDParser::ReadMantissa(unsigned Base) {
   std::size_t position = Position;
   // The common case first: a run of decimal digits, unless a separator is itself a digit.
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  if (!(decimalSepIsChar && isDigit(DecimalSep[0])) && !(thousandSepIsChar && isDigit(ThousandSep[0]))) {
+  if (!SeparatorIsDigit()) {
     while (position < TextLength && isDigit(Buffer[position]) && exactWhole < ExactLimit) {
       exactWhole = exactWhole * Base + unsigned(Buffer[position] - '0');
       ++position;
@@ -438,7 +554,7 @@ std::int32_t TDParser::ReadDuration(std::uint32_t Min, std::uint32_t Max) {
   int count = 0;
   NextToken();
   for (;;) {
-    if (InputType == tkEndOfInput || (InputType == tkNone && TokenText.empty())) break;
+    if (InputType == tkEndOfInput || (InputType == tkNone && TokenChars().empty())) break;
     if (InputType != tkInteger && InputType != tkReal) {
       Report(mkExpressionExpected, "");
       break;
@@ -483,7 +599,7 @@ void TDParser::Report(int Kind, std::string_view Arg1, std::string_view Arg2) {
 
 void TDParser::AddReport(std::string Text) {
   const std::int64_t end = std::int64_t(Position) - std::int64_t(LineStartPos);
-  const std::int64_t start = end - std::int64_t(TokenText.size());
+  const std::int64_t start = end - std::int64_t(TokenChars().size());
   Messages->Add(0, LineNumber, ClampToInt32(std::max<std::int64_t>(0, start)),
                 ClampToInt32(std::max<std::int64_t>(0, end)), std::move(Text), mlError);
   if (!Stopped && std::size_t(Messages->Count()) >= MaxReportedMessages) {

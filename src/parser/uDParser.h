@@ -117,6 +117,12 @@ class TDParser {
   void Report(int Kind, std::string_view Arg1);
   void Report(int Kind, std::string_view Arg1, std::string_view Arg2);
   bool AtEnd() const { return Position >= TextLength; }
+  // The current token's characters: for a string its text, for any other token a view into the
+  // text, which stays valid while the text does. Filled whether or not CopyTokenText is set.
+  std::string_view TokenChars() const {
+    if (InputType == tkString || InputType == tkChar) return TokenText;
+    return {Buffer + TokenStart, TokenEnd - TokenStart};
+  }
 
   // Parses an expression (or the word MIN or MAX) into LastTree and evaluates it; an empty result
   // gives Default. A value outside Min..Max is reported and limited; NaN is reported and gives Default.
@@ -149,6 +155,9 @@ class TDParser {
   std::string CommentEnd2 = "*)";
   std::string DecimalSep;
   std::string ThousandSep;
+  // Off: TokenText stays empty except for strings, which spares a copy per token; read
+  // TokenChars instead.
+  bool CopyTokenText = true;
 
  private:
   bool TextAtPositionIs(std::string_view Delimiter) const;
@@ -156,11 +165,17 @@ class TDParser {
   // whose common case stays small.
   [[gnu::noinline]] void ReadTokenThroughLines();
   // Reads the number, identifier or punctuation that starts at Position.
-  void ReadTokenAt(unsigned char c, std::uint8_t CharClass);
+  [[gnu::always_inline]] void ReadTokenAt(unsigned char c, std::uint8_t CharClass);
   void PassLineEnd(char c);
   bool PassStringSeparator();
   bool PassCommentDelimiter();
+  void ReadNumberToken(std::uint8_t CharClass);
   void ReadNumber();
+  bool SeparatorIsDigit() const;
+  bool ReadPlainInteger();
+  bool EndsNumberHere(char Next, bool AfterLoneZero) const;
+  void SetTokenChars(std::size_t Start);
+  [[gnu::noinline]] void CopyTokenChars();
   struct TMantissa {
     long double Value;
     bool Whole;  // a whole number below 2^59, also held exactly in WholeMagnitude
@@ -169,7 +184,8 @@ class TDParser {
   TMantissa ReadMantissa(unsigned Base);
   long double ApplyExponent(long double Mantissa);
   void ReadIdentifier(std::uint8_t FirstClass);
-  void ReadPunctuation(unsigned char c);
+  void PassIdentifierRest();
+  [[gnu::always_inline]] void ReadPunctuation(unsigned char c);
   void AddReport(std::string Text);
 
   // The grammar, in uDParserExpr.cpp.
@@ -182,6 +198,9 @@ class TDParser {
   void SkipGroup();
   void ReportOutOfRange(long double Value, long double Min, long double Max);
 
+  // Where the current token's characters lie in the text (not for strings).
+  std::size_t TokenStart = 0;
+  std::size_t TokenEnd = 0;
   // The line on which the comment or string still open began.
   std::int32_t OpenedOnLine = 0;
   std::int32_t ExpressionNesting = 0;

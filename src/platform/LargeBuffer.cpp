@@ -33,7 +33,7 @@ void TLargeBuffer::Reserve(std::size_t Capacity) {
   if (Capacity <= FCapacity) return;
   void* block = FData ? mremap(FData, FCapacity, Capacity, MREMAP_MAYMOVE)
                       : mmap(nullptr, Capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block == MAP_FAILED) throw std::bad_alloc();
+  if (block == MAP_FAILED) throw TOutOfMemory(Capacity);
   if (Capacity >= HugePage) madvise(block, Capacity, MADV_HUGEPAGE);
   FData = static_cast<char*>(block);
   FCapacity = Capacity;

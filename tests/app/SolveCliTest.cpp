@@ -1,6 +1,7 @@
 // Runs the built treelevels-solve as a user would.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 const std::string Program = std::string(TL_TEST_BINARY_DIR) + "/treelevels-solve";
@@ -31,6 +33,35 @@ TRun RunSolve(const std::string& Arguments, const std::string& Input = "") {
   const std::string command = "LC_ALL=C " + Program + " " + Arguments + " <" + in.string() + " >" + out.string() + " 2>" +
                               err.string();
   const int status = std::system(command.c_str());
+  auto slurp = [](const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  TRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+  std::filesystem::remove_all(dir);
+  return run;
+}
+
+// Runs the program with its address space limited to Limit bytes.
+TRun RunSolveLimited(const std::vector<std::string>& Arguments, rlim_t Limit) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tl-cli-limited-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto out = dir / "out", err = dir / "err";
+  std::fflush(nullptr);  // or the child writes our buffered output a second time
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit limit{Limit, Limit};
+    std::vector<char*> argv{const_cast<char*>(Program.c_str())};
+    for (const std::string& a : Arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (setrlimit(RLIMIT_AS, &limit) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
+        !std::freopen(err.c_str(), "w", stderr))
+      _exit(120);
+    execv(Program.c_str(), argv.data());
+    _exit(121);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
   auto slurp = [](const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
@@ -134,4 +165,22 @@ TEST(SolveCli, SamplesAndTheTimeFileAsTheWindowWritesThem) {
   EXPECT_EQ(missing.ExitCode, 1);
   EXPECT_NE(missing.Err.find("Tree1-5.txt"), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+// A path of 20,000,000 letters needs about 480 MB of nodes. Under a 300 MB limit that file ends
+// with an error; the tree it held is given back, so the next file, which needs 120 MB, is solved.
+TEST(SolveCli, NotEnoughMemoryEndsThatFileAndTheRunGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+  const std::string small = WriteFile("small", "(1,) (2,L) ()\n");
+  const std::string huge = WriteFile("huge", "(1," + std::string(20'000'000, 'L') + ") ()\n");
+  const std::string large = WriteFile("large", "(1,) (2," + std::string(5'000'000, 'R') + ") ()\n");
+  const TRun run = RunSolveLimited({"--no-time", small, huge, large, small}, rlim_t(300) << 20);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, "1 2 \nnot complete\n1 2 \n");
+  EXPECT_TRUE(std::regex_match(run.Err, std::regex("treelevels-solve: cannot solve " + huge +
+                                                   ": not enough memory \\([1-9]\\d* bytes asked for\\)\n")))
+      << run.Err;
+  for (const std::string& file : {small, huge, large}) std::filesystem::remove(file);
 }

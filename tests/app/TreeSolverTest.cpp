@@ -108,3 +108,49 @@ TEST(TreeSolver, MillionLetterPathsNeedNoStack) {
   EXPECT_TRUE(full[0].starts_with("0 0 8 1 9 2 3 ")) << full[0].substr(0, 40);
 }
 
+
+// Each path is walked only from where it parts from the previous one; the answers must be those
+// of walking every path from the root, whatever the order and the letters.
+TEST(TreeSolver, PathsSharingTheirBeginning) {
+  struct Case { std::string text; Lines answers; };
+  const std::string eight = "RRRRRRRR";
+  const std::vector<Case> cases = {
+      {"(1,) (2,L) (4,LL) (5,LR) (3,R) (6,RL) (7,RR) ()", {"1 2 3 4 5 6 7 "}},  // pre-order
+      {"(7,RR) (6,RL) (3,R) (5,LR) (4,LL) (2,L) (1,) ()", {"1 2 3 4 5 6 7 "}},
+      {"(1,) (2,L) (3,LX) (4,Ll) ()", {"duplicate node"}},  // different letters, the same way
+      {"(1,) (2,r) (3,R) ()", {"duplicate node"}},
+      {"(0,) (1,R) (2,RR) (3,RRR) (4,RRRR) (5,RRRRR) (6,RRRRRR) (7,RRRRRRR) (8," + eight + ") (9," + eight + "R) (10," +
+           eight + "L) (11,RRRRRRRL) ()",
+       {"0 1 2 3 4 5 6 7 11 8 10 9 "}},
+      {"(0,) (1,R) (2,RR) (3,RRR) (4,RRRR) (5,RRRRR) (6,RRRRRR) (7,RRRRRRR) (8," + eight + ") (9," + eight +
+           "R) (9,rrrrrrrrr) ()",
+       {"duplicate node"}},
+      // The same long path in a second tree starts from a fresh root.
+      {"(1,) (2,R) (3,RR) (4,RRR) (5,RRRR) (6,RRRRR) (7,RRRRRR) (8,RRRRRRR) (9," + eight + ") () (1," + eight + ") ()",
+       {"1 2 3 4 5 6 7 8 9 ", "not complete"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Answers(c.text), c.answers) << c.text;
+}
+
+// Below the levels the walker remembers, paths are walked from the deepest node it keeps.
+TEST(TreeSolver, PathsDeeperThanTheRememberedLevels) {
+  constexpr std::size_t depth = 70000;
+  const std::string deep(depth, 'L');
+  SolveTrees("(1," + deep + ") (2," + deep + "L) (3," + deep.substr(0, depth - 1) + "R) (4," + deep + ") ()",
+             [](const std::string& Answer, std::uint64_t) { EXPECT_EQ(Answer, "not complete"); });
+  const TNode* node = Root;
+  for (std::size_t level = 0; level < depth - 1; ++level) {
+    ASSERT_NE(node->Left, nullptr) << level;
+    ASSERT_EQ(node->Right, nullptr) << level;
+    EXPECT_EQ(node->Value, -1);
+    node = node->Left;
+  }
+  ASSERT_NE(node->Right, nullptr);
+  EXPECT_EQ(node->Right->Value, 3);
+  ASSERT_NE(node->Left, nullptr);
+  EXPECT_EQ(node->Left->Value, 1);  // the fourth pair found it again: a duplicate, the first value stays
+  ASSERT_NE(node->Left->Left, nullptr);
+  EXPECT_EQ(node->Left->Left->Value, 2);
+  EXPECT_EQ(node->Left->Left->Left, nullptr);
+  FreeTree(Root);
+}

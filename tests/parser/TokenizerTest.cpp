@@ -136,6 +136,21 @@ TEST(Tokenizer, ExponentLimits) {
   EXPECT_EQ(messages.Count(), 1);  // only the exponent clamp for 0E9999
 }
 
+// While a number is read it has no characters yet, whatever token came before it.
+TEST(Tokenizer, ReportsWhileReadingANumberHaveAnEmptyToken) {
+  for (const bool copy : {true, false}) {
+    TParserMessages messages;
+    TDParser parser(std::string_view("abc 1E9999"));
+    parser.CopyTokenText = copy;
+    parser.Messages = &messages;
+    parser.NextToken();
+    parser.NextToken();
+    parser.Messages = nullptr;
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(TParserMessages::MessageToText(messages[0]), "[Error] (1, 11..11): Exponent out of range.") << copy;
+  }
+}
+
 TEST(Tokenizer, HugeInputsStayFinite) {
   const std::string digits(20000, '9');
   TDParser parser(digits);
@@ -279,4 +294,102 @@ TEST(Tokenizer, ReadDurationReportsTheRange) {
   ASSERT_EQ(messages.Count(), 1);
   EXPECT_EQ(messages[0].Text, "Value 2000 out of range 3000..4000");
   parser.Messages = nullptr;
+}
+
+// Plain runs of digits are read on a short path: wherever the number syntax goes on, the number
+// must read exactly as before, up to the same character.
+TEST(Tokenizer, DigitRunsEndWhereTheNumberSyntaxEnds) {
+  struct Case { std::string text; std::string decimalSep, thousandSep; long double value; std::string tokenText; };
+  const std::vector<Case> cases = {
+      {"123,", "", "", 123, "123"},
+      {"0)", "", "", 0, "0"},
+      {"0+5", "", "", 5, "0+5"},  // a lone '0' is passed over, then a sign may come
+      {"0-5", "", "", -5, "0-5"},
+      {"05-3", "", "", 5, "05"},
+      {"0x1F", "", "", 31, "0x1F"},
+      {"0o17", "", "", 15, "0o17"},
+      {"00x5", "", "", 0, "00"},
+      {"12.5", "", "", 12.5L, "12.5"},
+      {"12:30", "", "", 750, "12:30"},
+      {"12%", "", "", 0.12L, "12%"},
+      {"12E2", "", "", 1200, "12E2"},
+      {"12e2", "", "", 1200, "12e2"},
+      {"12A", "", "", 12, "12"},  // not a digit in base 10
+      {"123456789 ", "", "", 123456789, "123456789"},
+      {"1234567890 ", "", "", 1234567890, "1234567890"},
+      {"12;5", ";", "", 12.5L, "12;5"},
+      {"1_234", "", "_", 1234, "1_234"},
+      {"1 234", "", "\xA0", 1234, "1 234"},
+      {"1 ", "", "\xA0", 1, "1 "},
+      {"1  2", "", "\xA0", 1, "1"},  // the separator ends the number when a space follows it
+      {std::string("12\0" "5", 4), ".", std::string(1, '\0'), 125, std::string("12\0" "5", 4)},
+      {"1525", "5", "", 1.25L, "1525"},  // a digit as the separator
+      {"1525", "", "2", 155, "1525"},
+  };
+  for (const Case& c : cases) {
+    TDParser parser(c.text);
+    parser.DecimalSep = c.decimalSep;
+    parser.ThousandSep = c.thousandSep;
+    parser.NextToken();
+    EXPECT_EQ(parser.InputType, tkInteger) << c.text;
+    EXPECT_NEAR(double(parser.TokenReal), double(c.value), 1e-12) << c.text;
+    EXPECT_EQ(parser.TokenText, c.tokenText) << c.text;
+    EXPECT_EQ(parser.Position, c.tokenText.size()) << c.text;
+  }
+}
+
+TEST(Tokenizer, IdentifiersFollowTheCharacterClassesInLongRuns) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  for (std::size_t length = 1; length <= 20; ++length) {
+    const std::string text = letters.substr(0, length) + ",ab";
+    EXPECT_EQ(Tokens(text).front(), (Token{tkIdentifier, letters.substr(0, length)})) << text;
+  }
+  TDParser parser(std::string_view("abcdefghijklm@nop rstuvwxyz1234"));
+  parser.CharClasses['@'] = 1;        // taken, and ends the identifier
+  parser.CharClasses['v'] = ccBlank;  // no longer part of a word
+  std::vector<std::string> texts;
+  for (parser.NextToken(); parser.InputType != tkEndOfInput; parser.NextToken()) texts.push_back(parser.TokenText);
+  EXPECT_EQ(texts, (std::vector<std::string>{"abcdefghijklm@", "nop", "rstu", "wxyz1234"}));
+}
+
+// Without copies the tokens, their positions and the reports stay the same, and TokenChars
+// gives what TokenText would hold.
+TEST(Tokenizer, TokenCharsWithoutCopiesMatchTheCopiedTexts) {
+  struct Case { std::string text; bool strings, comments; };
+  const std::vector<Case> cases = {
+      {"(12,LR) (3,) ()\r\n(0x1F,abc_9) & 1.5 1:30 50% 2E3 $ff #101", false, false},
+      {"a := b ** 2; {note} 'it''s' 'x' (* c *) // end\nlast", true, true},
+      {"  \n\t ", false, false},
+      {"'open", true, false},
+  };
+  for (const Case& c : cases) {
+    TParserMessages copiedReports, viewReports;
+    {
+      TDParser copied(c.text), viewed(c.text);
+      viewed.CopyTokenText = false;
+      for (TDParser* parser : {&copied, &viewed}) {
+        parser->EnableStrings = c.strings;
+        parser->EnableComments = c.comments;
+      }
+      copied.Messages = &copiedReports;
+      viewed.Messages = &viewReports;
+      do {
+        copied.NextToken();
+        viewed.NextToken();
+        EXPECT_EQ(viewed.InputType, copied.InputType) << c.text;
+        EXPECT_EQ(viewed.TokenChars(), copied.TokenText) << c.text;
+        EXPECT_EQ(copied.TokenChars(), copied.TokenText) << c.text;
+        EXPECT_EQ(viewed.TokenReal, copied.TokenReal) << c.text;
+        EXPECT_EQ(viewed.Position, copied.Position) << c.text;
+        if (viewed.InputType != tkString && viewed.InputType != tkChar) {
+          EXPECT_EQ(viewed.TokenText, "") << c.text;
+        }
+        copied.Report(mkExpectedFound, "x", copied.TokenText);
+        viewed.Report(mkExpectedFound, "x", viewed.TokenChars());
+      } while (copied.InputType != tkEndOfInput);
+    }
+    ASSERT_EQ(viewReports.Count(), copiedReports.Count()) << c.text;
+    for (std::int32_t i = 0; i < viewReports.Count(); ++i)
+      EXPECT_EQ(TParserMessages::MessageToText(viewReports[i]), TParserMessages::MessageToText(copiedReports[i]));
+  }
 }
