@@ -69,6 +69,13 @@ TDImage::~TDImage() = default;
 // ---------------------------------------------------------------------------------------------
 // Properties
 
+template <typename T>
+void TDImage::SetAndRepaint(T& Field, const T& Value) {
+  if (Field == Value) return;
+  Field = Value;
+  Repaint();
+}
+
 void TDImage::SetPicture(const TDBitmap* Value) {
   FPicture = Value;
   DropScaledPicture();
@@ -116,11 +123,7 @@ void TDImage::SetEnableZoom(bool Value) {
   Repaint();
 }
 
-void TDImage::SetDisplayMode(TDisplayMode Value) {
-  if (Value == FDisplayMode) return;
-  FDisplayMode = Value;
-  Repaint();
-}
+void TDImage::SetDisplayMode(TDisplayMode Value) { SetAndRepaint(FDisplayMode, Value); }
 
 void TDImage::SetDrawFPS(bool Value) {
   if (Value == FDrawFPS) return;
@@ -131,23 +134,11 @@ void TDImage::SetDrawFPS(bool Value) {
   Repaint();
 }
 
-void TDImage::SetCenter(bool Value) {
-  if (Value == FCenter) return;
-  FCenter = Value;
-  Repaint();
-}
+void TDImage::SetCenter(bool Value) { SetAndRepaint(FCenter, Value); }
 
-void TDImage::SetGrate(bool Value) {
-  if (Value == FGrate) return;
-  FGrate = Value;
-  Repaint();
-}
+void TDImage::SetGrate(bool Value) { SetAndRepaint(FGrate, Value); }
 
-void TDImage::SetGrateColor(TColor Value) {
-  if (Value == FGrateColor) return;
-  FGrateColor = Value;
-  Repaint();
-}
+void TDImage::SetGrateColor(TColor Value) { SetAndRepaint(FGrateColor, Value); }
 
 void TDImage::Repaint() {
   if (!Filling) Invalidate();
@@ -290,27 +281,18 @@ void TDImage::RWOptions(TDIniFile& IniFile, bool Save) {
 
 // Arrows at both ends, squeezed when the bar is shorter than two of them; the thumb covers the
 // view's share of the track, at least half the bar's thickness.
-TDImage::TBarLayout TDImage::HorzBarLayout() const {
+TDImage::TBarLayout TDImage::BarLayout(bool Horizontal) const {
   TBarLayout b;
-  b.Length = G.ViewWidth;
-  b.Arrow = std::min(FBarHeight, b.Length / 2);
-  const std::int32_t track = b.Length - 2 * b.Arrow;
-  if (track <= 0 || G.ContentWidth <= 0) return b;
+  b.Length = Horizontal ? G.ViewWidth : G.ViewHeight;
+  const std::int32_t thickness = Horizontal ? FBarHeight : FBarWidth;
+  const std::int64_t content = Horizontal ? G.ContentWidth : G.ContentHeight;
+  const std::int64_t ofs = Horizontal ? FOfsX : FOfsY, maxOfs = Horizontal ? G.MaxOfsX : G.MaxOfsY;
+  b.Arrow = std::min(thickness, b.Length / 2);
+  const std::int32_t track = b.Track();
+  if (track <= 0 || content <= 0) return b;
   b.ThumbLength = std::int32_t(
-      std::clamp<std::int64_t>(MulDivRound(G.ViewWidth, track, G.ContentWidth), std::min(FBarHeight / 2, track), track));
-  b.ThumbStart = b.Arrow + (G.MaxOfsX > 0 ? std::int32_t(MulDivRound(track - b.ThumbLength, FOfsX, G.MaxOfsX)) : 0);
-  return b;
-}
-
-TDImage::TBarLayout TDImage::VertBarLayout() const {
-  TBarLayout b;
-  b.Length = G.ViewHeight;
-  b.Arrow = std::min(FBarWidth, b.Length / 2);
-  const std::int32_t track = b.Length - 2 * b.Arrow;
-  if (track <= 0 || G.ContentHeight <= 0) return b;
-  b.ThumbLength = std::int32_t(
-      std::clamp<std::int64_t>(MulDivRound(G.ViewHeight, track, G.ContentHeight), std::min(FBarWidth / 2, track), track));
-  b.ThumbStart = b.Arrow + (G.MaxOfsY > 0 ? std::int32_t(MulDivRound(track - b.ThumbLength, FOfsY, G.MaxOfsY)) : 0);
+      std::clamp<std::int64_t>(MulDivRound(b.Length, track, content), std::min(thickness / 2, track), track));
+  b.ThumbStart = b.Arrow + (maxOfs > 0 ? std::int32_t(MulDivRound(track - b.ThumbLength, ofs, maxOfs)) : 0);
   return b;
 }
 
@@ -325,8 +307,8 @@ TImageZone TDImage::HitZone(QPoint Point) const {
   };
   const int x = Point.x(), y = Point.y();
   if (x < 0 || y < 0 || x >= width() || y >= height()) return izNone;
-  if (G.VertBar && x >= G.ViewWidth && y < G.ViewHeight) return zoneAlong(VertBarLayout(), y, izVertThumb);
-  if (G.HorzBar && y >= G.ViewHeight && x < G.ViewWidth) return zoneAlong(HorzBarLayout(), x, izHorzThumb);
+  if (G.VertBar && x >= G.ViewWidth && y < G.ViewHeight) return zoneAlong(BarLayout(false), y, izVertThumb);
+  if (G.HorzBar && y >= G.ViewHeight && x < G.ViewWidth) return zoneAlong(BarLayout(true), x, izHorzThumb);
   return izPicture;
 }
 
@@ -338,7 +320,7 @@ void TDImage::DrawBars() {
 }
 
 void TDImage::DrawBar(bool Horizontal) {
-  const TBarLayout b = Horizontal ? HorzBarLayout() : VertBarLayout();
+  const TBarLayout b = BarLayout(Horizontal);
   const TImageZone first = Horizontal ? izHorzThumb : izVertThumb;
   // A piece of the bar from From to To along it.
   const auto part = [&](std::int32_t From, std::int32_t To) {
@@ -537,15 +519,28 @@ void TDImage::mousePressEvent(QMouseEvent* Event) {
 
 // Shift on a bar: the thumb jumps to the point.
 void TDImage::JumpTo(TImageZone Zone, QPoint Point) {
-  if (IsHorzZone(Zone)) {
-    const TBarLayout b = HorzBarLayout();
-    const std::int32_t track = b.Length - 2 * b.Arrow;
-    if (track > 0) ScrollTo(MulDivRound(Point.x() - b.Arrow, G.MaxOfsX, track), FOfsY);
-  } else {
-    const TBarLayout b = VertBarLayout();
-    const std::int32_t track = b.Length - 2 * b.Arrow;
-    if (track > 0) ScrollTo(FOfsX, MulDivRound(Point.y() - b.Arrow, G.MaxOfsY, track));
-  }
+  const bool horizontal = IsHorzZone(Zone);
+  const TBarLayout b = BarLayout(horizontal);
+  if (b.Track() <= 0) return;
+  const std::int64_t pos = (horizontal ? Point.x() : Point.y()) - b.Arrow;
+  const std::int64_t ofs = MulDivRound(pos, horizontal ? G.MaxOfsX : G.MaxOfsY, b.Track());
+  ScrollAlong(horizontal, ofs);
+}
+
+// The thumb moves with the pointer: the content moves by the same share of its length.
+void TDImage::DragThumb(QPoint Point) {
+  const bool horizontal = FPressedZone == izHorzThumb;
+  const TBarLayout b = BarLayout(horizontal);
+  if (b.Track() <= 0) return;
+  const std::int64_t moved = horizontal ? Point.x() - MouseDownPos.x() : Point.y() - MouseDownPos.y();
+  ScrollAlong(horizontal, ThumbStartOfs + MulDivRound(horizontal ? G.ContentWidth : G.ContentHeight, moved, b.Track()));
+}
+
+void TDImage::ScrollAlong(bool Horizontal, std::int64_t Offset) {
+  if (Horizontal)
+    ScrollTo(Offset, FOfsY);
+  else
+    ScrollTo(FOfsX, Offset);
 }
 
 void TDImage::mouseMoveEvent(QMouseEvent* Event) {
@@ -557,17 +552,10 @@ void TDImage::mouseMoveEvent(QMouseEvent* Event) {
     Moved = std::abs(d.x()) >= DragThreshold || std::abs(d.y()) >= DragThreshold;
   }
   if (dragging && Moved) {
-    if (HandScrolling) {
+    if (HandScrolling)
       ScrollTo(HandAnchorX - p.x(), HandAnchorY - p.y());
-    } else if (FPressedZone == izHorzThumb) {
-      const TBarLayout b = HorzBarLayout();
-      const std::int32_t track = b.Length - 2 * b.Arrow;
-      if (track > 0) ScrollTo(ThumbStartOfs + MulDivRound(G.ContentWidth, p.x() - MouseDownPos.x(), track), FOfsY);
-    } else {
-      const TBarLayout b = VertBarLayout();
-      const std::int32_t track = b.Length - 2 * b.Arrow;
-      if (track > 0) ScrollTo(FOfsX, ThumbStartOfs + MulDivRound(G.ContentHeight, p.y() - MouseDownPos.y(), track));
-    }
+    else
+      DragThumb(p);
   }
   UpdateHover(p);
   if (FEnableZoom && !IsThumb(FPressedZone)) FMousePicturePos = PictureCoords(p);
