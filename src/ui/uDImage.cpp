@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "core/uMath.h"
 #include "core/uOutputFormat.h"
@@ -42,6 +43,12 @@ std::int64_t MulDivRound(std::int64_t A, std::int64_t B, std::int64_t C) {
 // The source index (0 … Source − 1) that content index Index (0 … Content − 1) shows.
 std::int64_t SourceIndex(std::int64_t Index, std::int64_t Source, std::int64_t Content) {
   return std::int64_t(__int128(Index) * Source / Content);
+}
+
+// The content indices [first, last) that a view of View pixels shows when content index 0 lands
+// on Origin.
+std::pair<std::int64_t, std::int64_t> VisibleSpan(std::int64_t Origin, std::int64_t Content, std::int64_t View) {
+  return {std::max<std::int64_t>(0, -Origin), std::min(Content, View - Origin)};
 }
 
 double SaneZoom(double Value) {
@@ -93,13 +100,9 @@ void TDImage::SetSourceRect(const TDRect& Value) {
 }
 
 void TDImage::SetZoom(double Value) {
-  StoreZoom(Value);
-  Repaint();
-}
-
-void TDImage::StoreZoom(double Value) {
   FZoom = SaneZoom(Value);
   UpdateGeometry();
+  Repaint();
 }
 
 void TDImage::ZoomKeepCenter(double Value) {
@@ -407,14 +410,24 @@ void TDImage::DrawPicture() {
 }
 
 // Smaller than the picture: the whole source part averaged down once, kept while it fits. Its
-// content is then no larger than the picture, so it lies within 32-bit coordinates.
+// content is then no larger than the picture, so it lies within 32-bit coordinates. Like the
+// replicated picture it shows a key colour as it is.
 void TDImage::DrawScaledPicture(std::int32_t X0, std::int32_t Y0) {
   if (!ScaledPicture || ScaledPicture->Width() != G.ContentWidth || ScaledPicture->Height() != G.ContentHeight) {
-    TDBitmap part;
-    part.SetSize(std::int32_t(G.SourceWidth), std::int32_t(G.SourceHeight), clNone);
-    part.Bmp(-FSourceRect.Left, -FSourceRect.Top, *FPicture, ef16);
     ScaledPicture = std::make_unique<TDBitmap>();
-    ScaledPicture->Resize(std::int32_t(G.ContentWidth), std::int32_t(G.ContentHeight), {}, &part);
+    const bool whole = G.SourceWidth == FPicture->Width() && G.SourceHeight == FPicture->Height();
+    TDBitmap part;
+    if (!whole) {
+      part.SwapRB = FPicture->SwapRB;
+      part.Transparent = FPicture->Transparent;
+      part.TransparentColor = FPicture->TransparentColor;
+      part.SetSize(std::int32_t(G.SourceWidth), std::int32_t(G.SourceHeight), clNone);
+      for (std::int32_t y = 0; y < part.Height(); ++y)
+        std::memcpy(part.GetPixAddr(0, y), FPicture->GetPixAddr(FSourceRect.Left, FSourceRect.Top + y),
+                    std::size_t(part.Width()) * sizeof(TPixel));
+    }
+    ScaledPicture->Resize(std::int32_t(G.ContentWidth), std::int32_t(G.ContentHeight), {}, whole ? FPicture : &part);
+    ScaledPicture->Transparent = false;
   }
   Bitmap.Bmp(X0, Y0, *ScaledPicture, ef16);
 }
@@ -422,8 +435,8 @@ void TDImage::DrawScaledPicture(std::int32_t X0, std::int32_t Y0) {
 // As large as the picture or larger: each visible pixel copies its source pixel, so only the
 // visible part is scaled, whatever the zoom.
 void TDImage::DrawReplicatedPicture(std::int64_t X0, std::int64_t Y0) {
-  const std::int64_t firstX = std::max<std::int64_t>(0, -X0), lastX = std::min<std::int64_t>(G.ContentWidth, G.ViewWidth - X0);
-  const std::int64_t firstY = std::max<std::int64_t>(0, -Y0), lastY = std::min<std::int64_t>(G.ContentHeight, G.ViewHeight - Y0);
+  const auto [firstX, lastX] = VisibleSpan(X0, G.ContentWidth, G.ViewWidth);
+  const auto [firstY, lastY] = VisibleSpan(Y0, G.ContentHeight, G.ViewHeight);
   if (firstX >= lastX || firstY >= lastY) return;
   const auto columns = std::size_t(lastX - firstX);
   ColumnMap.resize(columns);
@@ -454,8 +467,8 @@ void TDImage::DrawGrate(std::int64_t X0, std::int64_t Y0) {
   const auto starts = [](std::int64_t Index, std::int64_t Source, std::int64_t Content) {
     return Index == 0 || SourceIndex(Index, Source, Content) != SourceIndex(Index - 1, Source, Content);
   };
-  const std::int64_t firstX = std::max<std::int64_t>(0, -X0), lastX = std::min<std::int64_t>(G.ContentWidth, G.ViewWidth - X0);
-  const std::int64_t firstY = std::max<std::int64_t>(0, -Y0), lastY = std::min<std::int64_t>(G.ContentHeight, G.ViewHeight - Y0);
+  const auto [firstX, lastX] = VisibleSpan(X0, G.ContentWidth, G.ViewWidth);
+  const auto [firstY, lastY] = VisibleSpan(Y0, G.ContentHeight, G.ViewHeight);
   if (firstX >= lastX || firstY >= lastY) return;
   const auto top = std::int32_t(Y0 + firstY), bottom = std::int32_t(Y0 + lastY - 1);
   const auto left = std::int32_t(X0 + firstX), right = std::int32_t(X0 + lastX - 1);

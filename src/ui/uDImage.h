@@ -197,7 +197,6 @@ class TDImage : public TDWinControl {
   void Repaint();
   template <typename T>
   void SetAndRepaint(T& Field, const T& Value);
-  void StoreZoom(double Value);
   void ClampOffsets();
   void ApplyDisplayMode();
   double FitZoom() const;

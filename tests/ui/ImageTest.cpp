@@ -538,3 +538,32 @@ TEST_F(Image, SettingsWithABadZoomReadOne) {
     EXPECT_LE(Viewer.DisplayMode(), dmFitHeight);
   }
 }
+
+TEST_F(Image, SourceRectShowsItsPartAtEveryScale) {
+  Viewer.SetEnableZoom(true);
+  Viewer.SetCenter(false);
+  // Four columns: black, black, white, red.
+  auto picture = Picture(4, 2, clBlack);
+  picture->Bar(2, 0, 2, 1, clWhite, ef16);
+  picture->Bar(3, 0, 3, 1, clRed, ef16);
+  Viewer.SetPicture(picture.get());
+  Viewer.SetSourceRect({2, 0, 3, 1});
+  EXPECT_EQ(Viewer.SourceWidth(), 2);
+  Viewer.SetZoom(2);
+  QImage painted = Painted(Viewer);
+  EXPECT_EQ(At(painted, 1, 3), clWhite);
+  EXPECT_EQ(At(painted, 2, 0), clRed);
+  EXPECT_EQ(At(painted, 4, 0), ColorToRGB(clAppWorkSpace));
+  // Averaged down, only the part's own pixels count: white and red, no black.
+  Viewer.SetZoom(0.5);
+  painted = Painted(Viewer);
+  const TColor mixed = At(painted, 0, 0);
+  EXPECT_NEAR(GetRValue(mixed), 255, 1);
+  EXPECT_NEAR(GetGValue(mixed), 128, 1);
+  EXPECT_EQ(Viewer.ContentWidth(), 1);
+  // A part outside the picture shows nothing rather than memory beyond it.
+  Viewer.SetSourceRect({2, 0, 9, 1});
+  Viewer.SetZoom(1);
+  painted = Painted(Viewer);
+  EXPECT_EQ(At(painted, 0, 0), ColorToRGB(clAppWorkSpace));
+}
