@@ -332,8 +332,9 @@ void TDImage::DrawBar(bool Horizontal) {
   const auto hot = [&](int Offset) { return HotTrack && FHoverZone == first + Offset; };
   const auto pressed = [&](int Offset) { return FPressedZone == first + Offset; };
 
-  const TDRect track = part(b.Arrow, b.Length - b.Arrow - 1);
-  Bitmap.Bar(track, clScrollBar, ef16);
+  // The whole bar, arrows included: their faces blend with what lies beneath, which must not
+  // be the last paint's.
+  Bitmap.Bar(part(0, b.Length - 1), clScrollBar, ef16);
   if (b.ThumbLength > 0) {
     if (pressed(3)) Bitmap.Bar(part(b.Arrow, b.ThumbStart - 1), cl3DDkShadow, ef08);
     if (pressed(4)) Bitmap.Bar(part(b.ThumbStart + b.ThumbLength, b.Length - b.Arrow - 1), cl3DDkShadow, ef08);

@@ -567,3 +567,45 @@ TEST_F(Image, SourceRectShowsItsPartAtEveryScale) {
   painted = Painted(Viewer);
   EXPECT_EQ(At(painted, 0, 0), ColorToRGB(clAppWorkSpace));
 }
+
+TEST_F(Image, WheelStepsByKindAndPlace) {
+  Show(1000, 1000);
+  const std::int32_t lines = QApplication::wheelScrollLines();
+  const QPoint picture(20, 20), horzBar(50, 79 - Viewer.BarHeight() / 2);
+  const struct {
+    QPoint At;
+    Qt::KeyboardModifiers Modifiers;
+    std::int64_t X, Y;
+  } cases[] = {
+      {picture, Qt::NoModifier, 0, lines * TDImage::LineStep},
+      {horzBar, Qt::NoModifier, lines * TDImage::LineStep, 0},
+      {picture, Qt::ShiftModifier, 0, Viewer.ViewHeight()},
+      {horzBar, Qt::ShiftModifier, Viewer.ViewWidth(), 0},
+      {picture, Qt::AltModifier, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Viewer.ScrollTo(0, 0);
+    Wheel(Viewer, c.At, -120, c.Modifiers);
+    EXPECT_EQ(Viewer.OfsX(), c.X) << c.At.y() << " " << c.Modifiers;
+    EXPECT_EQ(Viewer.OfsY(), c.Y) << c.At.y() << " " << c.Modifiers;
+  }
+}
+
+TEST_F(Image, HotTrackingAndPressingChangeTheArrow) {
+  TFakeClock clock;
+  Show(100, 1000);
+  const QPoint arrow(99 - Viewer.BarWidth() / 2, Viewer.ViewHeight() - 3);
+  const QRect face(Viewer.ViewWidth(), Viewer.ViewHeight() - Viewer.BarWidth(), Viewer.BarWidth(), Viewer.BarWidth());
+  const QImage plain = Painted(Viewer).copy(face);
+  Move(Viewer, arrow, Qt::NoButton);
+  EXPECT_EQ(Viewer.HoverZone(), izDownArrow);
+  const QImage hot = Painted(Viewer).copy(face);
+  EXPECT_NE(hot, plain);
+  QTest::mousePress(&Viewer, Qt::LeftButton, {}, arrow);
+  const QImage pressed = Painted(Viewer).copy(face);
+  EXPECT_NE(pressed, hot);
+  QTest::mouseRelease(&Viewer, Qt::LeftButton, {}, arrow);
+  Viewer.HotTrack = false;
+  Viewer.Invalidate();
+  EXPECT_EQ(Painted(Viewer).copy(face), plain);
+}
