@@ -547,7 +547,11 @@ void TDImage::DragThumb(QPoint Point) {
   const TBarLayout b = BarLayout(horizontal);
   if (b.Track() <= 0) return;
   const std::int64_t moved = horizontal ? Point.x() - MouseDownPos.x() : Point.y() - MouseDownPos.y();
-  ScrollAlong(horizontal, ThumbStartOfs + MulDivRound(horizontal ? G.ContentWidth : G.ContentHeight, moved, b.Track()));
+  const std::int64_t maxOfs = horizontal ? G.MaxOfsX : G.MaxOfsY;
+  // No step needs to be longer than the whole scroll range; so the sum cannot overflow.
+  const std::int64_t step =
+      std::clamp(MulDivRound(horizontal ? G.ContentWidth : G.ContentHeight, moved, b.Track()), -maxOfs, maxOfs);
+  ScrollAlong(horizontal, ThumbStartOfs + step);
 }
 
 void TDImage::ScrollAlong(bool Horizontal, std::int64_t Offset) {

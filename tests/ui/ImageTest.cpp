@@ -609,3 +609,29 @@ TEST_F(Image, HotTrackingAndPressingChangeTheArrow) {
   Viewer.Invalidate();
   EXPECT_EQ(Painted(Viewer).copy(face), plain);
 }
+
+TEST_F(Image, HugeContentStaysInRange) {
+  Viewer.SetEnableZoom(true);
+  Show(100000, 3);
+  Viewer.SetZoom(1e300);
+  const double zoom = Viewer.Zoom();
+  EXPECT_GE(zoom, 1024);
+  EXPECT_EQ(Viewer.ContentWidth(), std::int64_t(100000 * zoom));
+  EXPECT_GT(Viewer.ContentWidth(), std::int64_t(1) << 32);
+  Viewer.ScrollTo(std::numeric_limits<std::int64_t>::max(), 0);
+  EXPECT_EQ(Viewer.OfsX(), Viewer.MaxOfsX());
+  const QImage painted = Painted(Viewer);
+  EXPECT_EQ(At(painted, Viewer.ViewWidth() - 1, 0), PictureColor);
+  EXPECT_NEAR(Viewer.PictureCoords({Viewer.ViewWidth() - 1, 0}).x(), 100000, 1);
+  // Dragging the thumb far past its end stops there.
+  const std::int32_t y = 79 - Viewer.BarHeight() / 2;
+  Viewer.ScrollTo(0, 0);
+  const QPoint thumb(Viewer.BarHeight() + 1, y);
+  ASSERT_EQ(Viewer.HitZone(thumb), izHorzThumb);
+  QTest::mousePress(&Viewer, Qt::LeftButton, {}, thumb);
+  Move(Viewer, {30000, y}, Qt::LeftButton);
+  EXPECT_EQ(Viewer.OfsX(), Viewer.MaxOfsX());
+  Move(Viewer, {-30000, y}, Qt::LeftButton);
+  EXPECT_EQ(Viewer.OfsX(), 0);
+  QTest::mouseRelease(&Viewer, Qt::LeftButton, {}, {-30000, y});
+}
