@@ -483,7 +483,16 @@ TEST_F(Image, PaintRateAppearsAfterASecond) {
   const QImage rate = Painted(Viewer);
   // Eleven paints in 1.15 s.
   EXPECT_EQ(Viewer.PaintRate(), 9565);
-  EXPECT_NE(rate, plain);
+  // The figure stands at the top right, inside the 2-pixel inset.
+  QRect changed;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x)
+      if (rate.pixel(x, y) != plain.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(changed.isEmpty());
+  EXPECT_GE(changed.left(), 50);
+  EXPECT_LE(changed.right(), 98);
+  EXPECT_GE(changed.top(), 2);
+  EXPECT_LE(changed.bottom(), 20);
 }
 
 namespace {
