@@ -2,10 +2,9 @@
 // invalidation to the pixels on the window, at zoom 0.25, 1 and 4 with the pixel grid; and a
 // paint right after a zoom change below 1, which averages the picture down again. A program of
 // its own, since a widget needs the application object first.
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 
+#include "WidgetBenchMain.h"
 #include "ui/uDImage.h"
 
 namespace {
@@ -49,11 +48,4 @@ void Zoom025AfterZoomChange(benchmark::State& State) { Repaint(State, 0.25, fals
 BENCHMARK(Zoom025AfterZoomChange)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

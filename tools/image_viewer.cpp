@@ -1,9 +1,8 @@
 // Shows a generated picture in two image viewers, one at zoom 3 with the pixel grid and both
 // scroll bars, one fitted to its size, and saves a picture of the window to the file named by
 // the first argument.
-#include <QTimer>
-#include <cstdio>
 
+#include "Photograph.h"
 #include "ui/uDApplication.h"
 #include "ui/uDForm.h"
 #include "ui/uDImage.h"
@@ -36,10 +35,8 @@ TDImage* NewViewer(const char* Name, QWidget* Parent, const TDBitmap& Picture, i
 
 int main(int argc, char** argv) {
   TDApplication application(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
-    return 2;
-  }
+  const char* fileName = PictureFileArgument(argc, argv);
+  if (!fileName) return 2;
   TDBitmap picture;
   DrawSample(picture);
   TDForm form("fImageViewer");
@@ -55,9 +52,5 @@ int main(int argc, char** argv) {
   TDImage* fitted = NewViewer("ImageFitted", form.Client(), picture, 2 * Gap + ViewerWidth);
   fitted->SetDisplayMode(dmFitImage);
 
-  form.show();
-  // Let the window finish painting all its controls before it is photographed.
-  QTimer::singleShot(300, qApp, &QCoreApplication::quit);
-  application.exec();
-  return form.grab().save(argv[1]) ? 0 : 1;
+  return Photograph(form, fileName);
 }
