@@ -53,7 +53,8 @@ class TDImage : public TDWinControl {
   void SetSourceRect(const TDRect& Value);
 
   double Zoom() const { return FZoom; }
-  // Not finite, zero or negative gives 1; stores the zoom, recomputes the geometry, repaints.
+  // Not finite, zero or negative gives 1, and at most 65536 so that content sizes stay far inside
+  // 64 bits; stores the zoom, recomputes the geometry, repaints.
   virtual void SetZoom(double Value);
   // Keeps the picture point at the centre of the view in place; 0 gives 1.
   void ZoomKeepCenter(double Value);
