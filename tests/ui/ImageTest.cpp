@@ -644,3 +644,27 @@ TEST_F(Image, HugeContentStaysInRange) {
   EXPECT_EQ(Viewer.OfsX(), 0);
   QTest::mouseRelease(&Viewer, Qt::LeftButton, {}, {-30000, y});
 }
+
+TEST_F(Image, MouseEventsReachTheOwner) {
+  Show(1000, 1000);
+  Viewer.SetEnableZoom(true);
+  Viewer.SetZoom(2);
+  Viewer.ScrollTo(10, 20);
+  int entered = 0, left = 0;
+  Viewer.OnMouseEnter = [&](TDImage&) { ++entered; };
+  Viewer.OnMouseLeave = [&](TDImage&) { ++left; };
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(Viewer.mapToGlobal(QPoint(5, 5))));
+  QApplication::sendEvent(&Viewer, &enter);
+  Move(Viewer, {30, 40}, Qt::NoButton);
+  EXPECT_EQ(Viewer.MousePicturePos(), QPointF(20, 30));
+  EXPECT_EQ(Viewer.HoverZone(), izPicture);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&Viewer, &leave);
+  EXPECT_EQ(entered, 1);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(Viewer.HoverZone(), izNone);
+  // A press asks for the focus; the window of a test is not active, so it is only noted.
+  ASSERT_EQ(Viewer.focusWidget(), nullptr);
+  QTest::mouseClick(&Viewer, Qt::LeftButton, {}, {30, 40});
+  EXPECT_EQ(Viewer.focusWidget(), &Viewer);
+}
