@@ -1,11 +1,10 @@
 // One repaint of a shown label, from the invalidation to the pixels on the window: the label's
 // bitmap fill (bevel, gradient face, caption) and the copy to the screen. A program of its own,
 // since a widget needs the application object first.
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <functional>
 
+#include "WidgetBenchMain.h"
 #include "ui/uDLabel.h"
 
 namespace {
@@ -51,11 +50,4 @@ void SegmentDigits(benchmark::State& State) {
 BENCHMARK(SegmentDigits)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

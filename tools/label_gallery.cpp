@@ -1,9 +1,8 @@
 // Shows a window of labels in their styles, with segment displays and an edit, and saves a
 // picture of it to the file named by the first argument.
-#include <QTimer>
-#include <cstdio>
 #include <functional>
 
+#include "Photograph.h"
 #include "ui/uDApplication.h"
 #include "ui/uDEdit.h"
 #include "ui/uDForm.h"
@@ -91,10 +90,8 @@ const TSample Samples[] = {
 
 int main(int argc, char** argv) {
   TDApplication application(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
-    return 2;
-  }
+  const char* fileName = PictureFileArgument(argc, argv);
+  if (!fileName) return 2;
   TDForm form("fLabels");
   form.SetCaption("Labels");
   const int rows = int(std::size(Samples) + Columns - 1) / Columns;
@@ -116,9 +113,5 @@ int main(int argc, char** argv) {
   edit->setGeometry(2 * Gap + CellWidth, editTop, 2 * CellWidth, 24);
   edit->SetText("an edit box");
   caption->SetFocusControl(edit);
-  form.show();
-  // Let the window finish painting all its controls before it is photographed.
-  QTimer::singleShot(300, qApp, &QCoreApplication::quit);
-  application.exec();
-  return form.grab().save(argv[1]) ? 0 : 1;
+  return Photograph(form, fileName);
 }
