@@ -64,7 +64,8 @@ void AddMenuTexts(const QWidget& Menu, std::vector<QString>& Texts) {
 void AddWindowTexts(const QWidget& Window, std::vector<QString>& Texts) {
   Texts.push_back(Window.windowTitle());
   for (const QWidget* widget : Window.findChildren<QWidget*>()) {
-    if (const auto* painted = dynamic_cast<const TDLabel*>(widget)) Texts.push_back(QString::fromStdString(painted->Caption()));
+    if (const auto* painted = dynamic_cast<const TDLabel*>(widget))
+      Texts.push_back(QString::fromStdString(painted->Caption()));
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) Texts.push_back(button->text());
     if (const auto* label = qobject_cast<const QLabel*>(widget)) Texts.push_back(label->text());
     if (const auto* box = qobject_cast<const QComboBox*>(widget))
