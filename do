@@ -64,6 +64,15 @@ case "${1:-}" in
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-first-paint build/screenshot.png >/dev/null
     echo "build/screenshot.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-msgdlg-shots build/screenshot-msgdlg
+    # The same in Czech, from the Languages folder beside the program. Settings of their own, so
+    # that a language saved by an English run does not win over the system language.
+    czech_data=$(mktemp -d)
+    LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
+      xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-first-paint build/screenshot-cs.png >/dev/null
+    echo "build/screenshot-cs.png"
+    LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
+      xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-msgdlg-shots build/screenshot-msgdlg-cs
+    rm -rf "$czech_data"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-label-gallery build/screenshot-labels.png
     echo "build/screenshot-labels.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sysinfo-window build/screenshot-sysinfo.png

@@ -1,5 +1,6 @@
 // Pictures of the message dialog as a user meets it: a short information, a confirmation with
-// parameters and an error of 200 lines, saved as PREFIX-information.png and so on.
+// parameters, a warning of the file layer (a text the dictionaries know) and an error of 200
+// lines, saved as PREFIX-information.png and so on.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     MessageDEx("Replace %1 with %2?\nThe old file is kept as %1.bak.", {"Tree0-3.txt", "Tree0-4.txt"},
                mlConfirmation, ButtonSet({mbYes, mbYesToAll, mbNo, mbCancel}));
   });
+  Photograph(prefix + "-warning.png", [] { Warning("Forcing close of file %1.", {"Tree0-3.txt"}); });
   std::string report;
   for (int i = 1; i <= 200; ++i) report += "Tree " + std::to_string(i) + ": duplicate node at path LRL\n";
   Photograph(prefix + "-error.png", [&] { ErrorMessage(report + "Reading stopped."); });

@@ -223,18 +223,19 @@ void AppendUnpadded(std::string& Text, std::uint64_t Num, bool LeadingBlanks) {
 
 std::uint64_t AppendYearsWeeksDays(std::string& Text, std::uint64_t Ms, std::string_view ListSeparator) {
   constexpr std::uint64_t Day = 86400000;
+  // Both forms are whole dictionary entries: an ending added after translation fits English only.
   struct TUnit {
     std::uint64_t Length;
-    const char* Word;
+    const char *One, *Many;
   };
-  for (const TUnit unit : {TUnit{365 * Day, "year"}, TUnit{7 * Day, "week"}, TUnit{Day, "day"}}) {
+  for (const TUnit unit :
+       {TUnit{365 * Day, "year", "years"}, TUnit{7 * Day, "week", "weeks"}, TUnit{Day, "day", "days"}}) {
     const std::uint64_t count = Ms / unit.Length;
     Ms %= unit.Length;
     if (count == 0) continue;
     AppendNumber(Text, count, 1);
     Text += ' ';
-    Text += Translate(unit.Word);
-    Text += Plural(std::int64_t(count));
+    Text += Translate(count == 1 ? unit.One : unit.Many);
     Text += ListSeparator;
   }
   return Ms;

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include "shell/uDictionary.h"
+#include "ui/uDLabel.h"
 
 namespace {
 bool Translating() { return Dictionary && Dictionary->LanguageIndex >= 0; }
@@ -46,10 +47,17 @@ void TranslateItems(QComboBox& Box) {
 // Pop-up menus are windows too, but belong to the form that owns them.
 bool IsForm(const QWidget& Widget) { return Widget.isWindow() && !qobject_cast<const QMenu*>(&Widget); }
 
-// The painted label TDLabel, not in this tree yet, belongs first in this list, through its SetCaption.
+// The painted label keeps its caption apart from Qt's texts; its setter repaints it.
+void TranslateCaption(TDLabel& Label) {
+  const QString caption = QString::fromStdString(Label.Caption());
+  Label.SetCaption(Translated(Label, "caption", caption).toStdString());
+}
+
 void TranslateKind(QWidget& Widget) {
   if (IsForm(Widget))
     TranslateForm(Widget);
+  else if (auto* painted = dynamic_cast<TDLabel*>(&Widget))
+    TranslateCaption(*painted);
   else if (auto* label = qobject_cast<QLabel*>(&Widget))
     label->setText(Translated(*label, "text", label->text()));
   else if (qobject_cast<QMenu*>(&Widget) || qobject_cast<QMenuBar*>(&Widget))

@@ -2,9 +2,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "MsgDlgDriver.h"
 #include "app/uMain.h"
 #include "files/uFiles.h"
 #include "shell/uCommon.h"
 #include "shell/uDictionary.h"
+#include "shell/uMsg.h"
+#include "shell/uMsgDlg.h"
+#include "ui/uDLabel.h"
+#include "ui/uSysInfo.h"
 
 namespace {
 // Our own Czech.csv, read where the program would find it beside itself.
@@ -51,13 +60,24 @@ void AddMenuTexts(const QWidget& Menu, std::vector<QString>& Texts) {
   }
 }
 
-// Every text the window shows, in the same order for two windows built alike.
+// Every text a window shows, in the same order for two windows built alike.
+void AddWindowTexts(const QWidget& Window, std::vector<QString>& Texts) {
+  Texts.push_back(Window.windowTitle());
+  for (const QWidget* widget : Window.findChildren<QWidget*>()) {
+    if (const auto* painted = dynamic_cast<const TDLabel*>(widget))
+      Texts.push_back(QString::fromStdString(painted->Caption()));
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) Texts.push_back(button->text());
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) Texts.push_back(label->text());
+    if (const auto* box = qobject_cast<const QComboBox*>(widget))
+      for (int i = 0; i < box->count(); ++i) Texts.push_back(box->itemText(i));
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(widget)) Texts.push_back(memo->toPlainText());
+    if (!widget->toolTip().isEmpty()) Texts.push_back(widget->toolTip());
+  }
+}
+
 std::vector<QString> ShownTexts(TfMain& Form) {
-  std::vector<QString> texts{Form.windowTitle()};
-  for (const QAbstractButton* button : Form.findChildren<QAbstractButton*>()) texts.push_back(button->text());
-  for (const QLabel* label : Form.findChildren<QLabel*>()) texts.push_back(label->text());
-  for (const QWidget* widget : Form.findChildren<QWidget*>())
-    if (!widget->toolTip().isEmpty()) texts.push_back(widget->toolTip());
+  std::vector<QString> texts;
+  AddWindowTexts(Form, texts);
   AddMenuTexts(*Form.MainMenu(), texts);
   return texts;
 }
@@ -68,19 +88,30 @@ std::vector<QString> TextsOfNewWindow() {
   return ShownTexts(form);
 }
 
+// Texts of numbers, times, sizes and signs need no words.
+bool WithoutWords(const QString& Text) {
+  static const QRegularExpression numbers(R"(^[\d\s.,:/%-]*( [KMGTPE]iB)?$)");
+  return numbers.match(Text).hasMatch();
+}
+
+// Losing the accelerator mark alone does not make a text Czech.
+void ExpectTranslated(const std::vector<QString>& English, const std::vector<QString>& Czech, const QStringList& Kept) {
+  ASSERT_EQ(Czech.size(), English.size());
+  for (std::size_t i = 0; i < Czech.size(); ++i) {
+    const QString english = QString(English[i]).remove('&');
+    if (!Kept.contains(english) && !WithoutWords(english)) EXPECT_NE(Czech[i], english) << English[i].toStdString();
+  }
+}
+
 TEST_F(CzechMainWindow, LeavesNoTextInEnglish) {
   const std::vector<QString> english = TextsOfNewWindow();
   Dictionary = new TDictionary();
   ASSERT_EQ(Dictionary->LanguageName(Dictionary->LanguageIndex), "Czech");
   const std::vector<QString> czech = TextsOfNewWindow();
 
-  ASSERT_EQ(czech.size(), english.size());
   ASSERT_GE(czech.size(), 10u);
   // The program's name is not translated; Qt's own buttons have no text.
-  const QStringList kept = {"Tree Levels", ""};
-  for (std::size_t i = 0; i < czech.size(); ++i)
-    // Losing the accelerator mark alone does not make a text Czech.
-    if (!kept.contains(english[i])) EXPECT_NE(czech[i], QString(english[i]).remove('&')) << english[i].toStdString();
+  ExpectTranslated(english, czech, {"Tree Levels"});
   EXPECT_EQ(czech.front(), "Tree Levels");
   EXPECT_NE(std::find(czech.begin(), czech.end(), QString("Načíst strom...")), czech.end());
   EXPECT_NE(std::find(czech.begin(), czech.end(), QString("Konec")), czech.end());
@@ -100,5 +131,83 @@ TEST_F(CzechMainWindow, StartUpCreatesTheDictionaryAndShutDownKeepsItsLanguage) 
   const std::string text{std::istreambuf_iterator<char>(settings), std::istreambuf_iterator<char>()};
   EXPECT_NE(text.find("[Options]"), std::string::npos) << text;
   EXPECT_NE(text.find("Language=Czech"), std::string::npos) << text;
+}
+
+// The real message dialog instead of the answering one.
+class CzechDialogs : public CzechMainWindow {
+ protected:
+  void SetUp() override {
+    CzechMainWindow::SetUp();
+    FSavedPresenter = MessagePresenter;
+    InstallMessageDialog();
+    Ignores.clear();
+  }
+  void TearDown() override {
+    MessagePresenter = FSavedPresenter;
+    Ignores.clear();
+    CzechMainWindow::TearDown();
+  }
+
+ private:
+  TMessagePresenter* FSavedPresenter = nullptr;
+};
+
+// Each dialog's texts, then again while Shift renames two buttons; the first answer closes it.
+TMsgDlgDriver::TAction GatherTexts(std::vector<QString>& Texts) {
+  return [&Texts](TfMsgDlg& Dialog) {
+    AddWindowTexts(Dialog, Texts);
+    QTest::keyPress(&Dialog, Qt::Key_Shift);
+    Texts.push_back(Dialog.ButtonAll->text());
+    Texts.push_back(Dialog.ButtonExit->text());
+    QTest::keyRelease(&Dialog, Qt::Key_Shift);
+    QTest::mouseClick(Dialog.AnswerButtons.at(0), Qt::LeftButton);
+  };
+}
+
+// The empty history, then a message of every level with every answer.
+std::vector<QString> MessageDialogTexts() {
+  Ignores.clear();
+  std::vector<QString> texts;
+  const TArrayOfString answers(DlgButtonCaptions.begin(), DlgButtonCaptions.end());
+  TMsgDlgDriver driver(std::vector<TMsgDlgDriver::TAction>(mlNone + 2, GatherTexts(texts)));
+  ShowMessages();
+  for (int level = 0; level <= mlNone; ++level)
+    DoMessage("Unknown error.", {}, 15, answers, TMessageLevel(level), false);
+  EXPECT_TRUE(driver.Finished());
+  return texts;
+}
+
+TEST_F(CzechDialogs, TheMessageDialogLeavesNoTextInEnglish) {
+  const std::vector<QString> english = MessageDialogTexts();
+  Dictionary = new TDictionary();
+  const std::vector<QString> czech = MessageDialogTexts();
+  // The arrow buttons draw their captions as arrows.
+  ExpectTranslated(english, czech, {"OK", "Left", "Right"});
+  for (const char* shown : {"Žádná zpráva nebyla nalezena.", "Kritická chyba", "Ano všem", "Už nezobrazovat"})
+    EXPECT_NE(std::find(czech.begin(), czech.end(), QString(shown)), czech.end()) << shown;
+}
+
+std::vector<QString> SystemInfoTexts() {
+  TSystemInfo info;
+  info.Vendor = "GenuineIntel";
+  info.Signature = 0x673;
+  info.Cores = 2;
+  info.OsVersion = {"Debian GNU/Linux 12 (bookworm)", "6.1.0-13-amd64"};
+  std::vector<QString> texts;
+  TfSysInfo window(nullptr);
+  window.Fill(info);
+  AddWindowTexts(window, texts);
+  texts.push_back(QString::fromStdString(window.EditOS->Text()));
+  texts.push_back(QString::fromStdString(window.EditCPU->Text()));
+  return texts;
+}
+
+TEST_F(CzechDialogs, TheSystemInformationWindowLeavesNoTextInEnglish) {
+  const std::vector<QString> english = SystemInfoTexts();
+  Dictionary = new TDictionary();
+  const std::vector<QString> czech = SystemInfoTexts();
+  ExpectTranslated(english, czech, {"OK"});
+  for (const char* shown : {"Informace o systému", "Potvrzená paměť", "4 B"})
+    EXPECT_NE(std::find(czech.begin(), czech.end(), QString(shown)), czech.end()) << shown;
 }
 }  // namespace

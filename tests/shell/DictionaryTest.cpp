@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../files/FilesFixture.h"
+#include "core/uOutputFormat.h"
 #include "files/uCSVFile.h"
 #include "files/uCharset.h"
 #include "files/uDIniFile.h"
@@ -302,5 +303,30 @@ TEST_F(DictionaryTest, EveryEntryOfOurCzechFileTranslatesItsOwnSource) {
   }
   EXPECT_EQ(dictionary.EntryCount, entries);
   EXPECT_GT(entries, 0);
+}
+
+// The plural is a word of its own: an "s" added after translation gave "2 roks".
+std::vector<std::string> Durations() {
+  constexpr std::int64_t Day = 86400000;
+  std::vector<std::string> texts;
+  for (const std::int64_t ms : {365 * Day + 15 * Day + 3723004, 2 * 365 * Day + 7 * Day, 3 * Day})
+    texts.push_back(MsToText(ms, 4, 0, false, ofPlain));
+  return texts;
+}
+
+TEST_F(DictionaryTest, DurationWordsInEnglishAndInOurCzech) {
+  const std::vector<std::string> english = {"1 year; 2 weeks; 1 day; 1:02:03", "2 years; 1 week; 0:00:00",
+                                            "3 days; 0:00:00"};
+  const std::vector<std::string> czech = {"1 rok; 2 týdny; 1 den; 1:02:03", "2 roky; 1 týden; 0:00:00",
+                                          "3 dny; 0:00:00"};
+  EXPECT_EQ(Durations(), english);
+  Language("Czech", Get(TL_SOURCE_DIR "/resources/Languages/Czech.csv"));
+  TDictionary dictionary;
+  Dictionary = &dictionary;
+  EXPECT_EQ(Durations(), czech);
+  // English chosen: the words as written.
+  dictionary.LanguageIndex = -1;
+  EXPECT_EQ(Durations(), english);
+  Dictionary = nullptr;
 }
 }  // namespace

@@ -24,6 +24,7 @@
 #include "shell/uDictionaryUi.h"
 #include "ui/uDButton.h"
 #include "ui/uDForm.h"
+#include "ui/uDLabel.h"
 
 namespace {
 const std::string Mark = "\xEF\xBB\xBF";
@@ -66,6 +67,8 @@ struct TSampleForm {
     Push->setToolTip("Close window");
     Button = new TDButton("ButtonOpen", client);
     Button->SetCaption("&Open");
+    Painted = new TDLabel("LabelFile", client);
+    Painted->SetCaption("&File");
     Tabs = new QTabWidget(client);
     PageLabel = new QLabel("File");
     Tabs->addTab(PageLabel, "General");
@@ -93,6 +96,7 @@ struct TSampleForm {
   QCheckBox* Check;
   QPushButton* Push;
   TDButton* Button;
+  TDLabel* Painted;
   QTabWidget* Tabs;
   QComboBox* Box;
   QLineEdit* Edit;
@@ -118,6 +122,7 @@ TEST_F(TranslateWindows, EveryKindOfControlOnce) {
   EXPECT_EQ(sample.Push->text(), "Zrušit");
   EXPECT_EQ(sample.Push->toolTip(), "Zavřít okno");
   EXPECT_EQ(sample.Button->Caption(), "Otevřít");
+  EXPECT_EQ(sample.Painted->Caption(), "Soubor");
   EXPECT_EQ(sample.Tabs->tabText(0), "Obecné");
   EXPECT_EQ(sample.Tabs->tabText(1), "Soubory");
   EXPECT_EQ(sample.PageLabel->text(), "Soubor");
@@ -159,12 +164,14 @@ TEST_F(TranslateWindows, TranslatingAgainKeepsWhatTheLastOneMade) {
   TSampleForm sample("fAbout");
   sample.Push->setToolTip("Save");
   sample.Tabs->setTabText(0, "Save");
+  sample.Painted->SetCaption("Save");
   TranslateForm(sample.Form);
   TranslateForm(sample.Form);
   EXPECT_EQ(sample.Form.windowTitle(), "About us");
   EXPECT_EQ(sample.Check->text(), "Save now");
   EXPECT_EQ(sample.Push->toolTip(), "Save now");
   EXPECT_EQ(sample.Tabs->tabText(0), "Save now");
+  EXPECT_EQ(sample.Painted->Caption(), "Save now");
   EXPECT_EQ(sample.Box->itemText(1), "Save now");
   EXPECT_EQ(sample.Form.MainMenu()->actions().at(0)->menu()->actions().at(1)->text(), "Save now");
   // A text set anew is translated anew.
@@ -186,6 +193,7 @@ TEST_F(TranslateWindows, NothingWithoutADictionaryOrWithEnglish) {
     EXPECT_EQ(sample.Form.windowTitle(), "About") << lcAll;
     EXPECT_EQ(sample.Push->text(), "&Cancel") << lcAll;
     EXPECT_EQ(sample.Push->toolTip(), "Close window") << lcAll;
+    EXPECT_EQ(sample.Painted->Caption(), "&File") << lcAll;
     EXPECT_EQ(sample.MenuOpen->text(), "&Open") << lcAll;
     EXPECT_EQ(sample.PopupOpen->text(), "Open") << lcAll;
   }
