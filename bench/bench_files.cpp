@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "files/uDIniFile.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
 
@@ -40,8 +41,24 @@ class TBenchFiles {
     return FLines;
   }
 
+  // A settings file of 10,000 keys in 100 sections, as the settings object writes it.
+  const std::string& SettingsKeys() {
+    if (FKeys.empty()) {
+      FKeys = Dir + "keys.ini";
+      std::ofstream out(FKeys, std::ios::binary);
+      out << "\xEF\xBB\xBF\r\n";
+      for (int s = 0; s < 100; ++s) {
+        out << (s ? "\r\n[Section" : "[Section") << s << "]\r\n";
+        for (int k = 0; k < 100; ++k) out << "Key" << k << "=Value " << s * 100 + k << "\r\n";
+      }
+    }
+    return FKeys;
+  }
+
+  std::string Dir;
+
  private:
-  std::string Dir, FBig, FLines;
+  std::string FBig, FLines, FKeys;
 };
 
 TBenchFiles& Files() {
@@ -77,4 +94,27 @@ void ReadLine1MLines(benchmark::State& state) {
   state.SetItemsProcessed(std::int64_t(state.iterations()) * 1'000'000);
 }
 BENCHMARK(ReadLine1MLines)->Unit(benchmark::kMillisecond);
+
+void SettingsLoad10000Keys(benchmark::State& state) {
+  const std::string& name = Files().SettingsKeys();
+  for (auto _ : state) {
+    TDIniFile ini(name);
+    if (ini.ReadString("Section99", "Key99", "") != "Value 9999") state.SkipWithError("wrong value");
+  }
+}
+BENCHMARK(SettingsLoad10000Keys)->Unit(benchmark::kMillisecond);
+
+// Into a new file each run, so that every save really writes and nothing is read first.
+void SettingsWrite10000KeysAndSave(benchmark::State& state) {
+  const std::string name = Files().Dir + "written.ini";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(name);
+    state.ResumeTiming();
+    TDIniFile ini(name);
+    for (int k = 0; k < 10000; ++k) ini.WriteString("Section", "Key" + std::to_string(k), std::to_string(k));
+    if (!ini.Save()) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(SettingsWrite10000KeysAndSave)->Unit(benchmark::kMillisecond);
 }  // namespace

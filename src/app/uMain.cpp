@@ -9,6 +9,7 @@
 #include "files/uDIniFile.h"
 #include "shell/uDictionary.h"
 #include "ui/uBusyCursor.h"
+#include "ui/uDIniFileUi.h"
 #include "ui/uOpenDialog.h"
 
 TfMain* fMain = nullptr;
@@ -78,11 +79,11 @@ TfMain::~TfMain() {
 
 void TfMain::FormCreate() {
   OpenDialog1->Filter = TextFilter;
-  if (IniFile) IniFile->RWFormPos(*this, false);
+  if (IniFile) RWFormPos(*IniFile, *this, false);
 }
 
 bool TfMain::CloseQuery() {
-  if (IniFile) IniFile->RWFormPos(*this, true);
+  if (IniFile) RWFormPos(*IniFile, *this, true);
   return true;
 }
 

@@ -12,6 +12,7 @@ constexpr std::string_view TabSpace = "\t ";
 
 std::size_t PosEx(std::string_view Sub, std::string_view S, std::size_t From, std::size_t To) {
   if (Sub.empty() || Sub.size() > S.size()) return 0;
+  if (To == std::string_view::npos) To = S.size();
   const std::size_t lastStart = S.size() - Sub.size() + 1;
   From = std::max<std::size_t>(From, 1);
   To = std::max<std::size_t>(To, 1);

@@ -16,6 +16,7 @@ inline constexpr std::array<const char*, 2> NoYes = {"No", "Yes"};
 // Searching and testing
 
 // Position of sub in s searching from `from` towards `to` (backwards when from > to); 0 if none.
+// `to` npos stands for the length of s, so a start beyond the text searches backwards.
 std::size_t PosEx(std::string_view Sub, std::string_view S, std::size_t From = 1,
                   std::size_t To = std::string_view::npos);
 bool StartStr(std::string_view Prefix, std::string_view S);

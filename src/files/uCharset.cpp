@@ -301,6 +301,23 @@ bool IsValidUtf8(std::string_view Text) {
   return true;
 }
 
+std::string ReplaceInvalidUtf8(std::string Text) {
+  if (IsValidUtf8(Text)) return Text;
+  std::string valid;
+  valid.reserve(Text.size() + Text.size() / 2);
+  for (std::size_t i = 0; i < Text.size();) {
+    const std::size_t length = static_cast<unsigned char>(Text[i]) < 0x80 ? 1 : SequenceLength(Text, i);
+    if (length == 0) {
+      valid += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      valid.append(Text, i, length);
+      i += length;
+    }
+  }
+  return valid;
+}
+
 void ConvertCharset(std::string& Text, TCodePage From, TCodePage To) {
   if (From == To) return;
   if (From == cpUTF8) {

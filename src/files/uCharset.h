@@ -22,6 +22,8 @@ extern const std::array<std::uint8_t, 256> UpCaseTable;
 
 // True when Text is well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
 bool IsValidUtf8(std::string_view Text);
+// Every byte that is not part of a well-formed character becomes U+FFFD.
+std::string ReplaceInvalidUtf8(std::string Text);
 
 // Bytes below 0x80 stay; between 8-bit code pages the length never changes. UTF-8 goes through
 // windows-1250: characters it lacks become '?', and malformed UTF-8 gives an empty text.

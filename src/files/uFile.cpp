@@ -1,10 +1,7 @@
 #include "files/uFile.h"
 
-#include <unistd.h>
-
-#include <atomic>
-
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -73,8 +70,11 @@ bool TFile::Open(const std::string& FileName, TFileMode Mode, std::uint32_t Flag
     // Without a usable AppTempDir the copy waits beside the target. The process number and a
     // running number keep apart two rewrites of one name: two instances, or two directories.
     static std::atomic<unsigned> rewrites{0};
-    FTempFileName = (AppTempDir.empty() ? DirectoryPart(target) : AppTempDir) + "~" + NamePart(FileName) + "." +
-                    std::to_string(getpid()) + "." + std::to_string(++rewrites);
+    const std::string tempDir = AppTempDir.empty() ? DirectoryPart(target) : AppTempDir;
+    // Copies left by ended processes would pile up: their names never come again.
+    RemoveAbandonedCopies(tempDir, NamePart(FileName));
+    RemoveAbandonedSiblings(target);
+    FTempFileName = RewriteCopyName(tempDir, NamePart(FileName), ++rewrites);
     if (FileExists(FTempFileName)) DeleteFileEx(FTempFileName);
     if (Mode == fmReadAndWrite && FileExists(target)) CopyFileRetry(target, FTempFileName, false);
   } else {

@@ -382,10 +382,16 @@ void ReadDir(TFileNames& FileNames, std::int32_t& Count, const std::string& Path
 }
 
 bool ReadStringFromFile(const std::string& Name, std::string& Text) {
+  bool malformed;
+  return ReadStringFromFile(Name, Text, malformed);
+}
+
+bool ReadStringFromFile(const std::string& Name, std::string& Text, bool& Malformed) {
   TFileCharset charset = fcAnsi;
   const bool read = ReadContents(Name, Text, charset);
   // Malformed UTF-8 cannot become the program's text.
-  if (charset == fcUTF8 && !IsValidUtf8(Text)) Text.clear();
+  Malformed = charset == fcUTF8 && !IsValidUtf8(Text);
+  if (Malformed) Text.clear();
   return read;
 }
 

@@ -67,6 +67,8 @@ void ReadDir(TFileNames& FileNames, std::int32_t& Count, const std::string& Path
              bool Files, bool Dirs, bool SubDirs, bool Sorted);
 
 bool ReadStringFromFile(const std::string& Name, std::string& Text);
+// Malformed tells that the file carried the UTF-8 mark but not UTF-8; the text is then empty.
+bool ReadStringFromFile(const std::string& Name, std::string& Text, bool& Malformed);
 bool ReadWideStringFromFile(const std::string& Name, std::u16string& Text);
 bool ReadBlockFromFile(const std::string& Name, std::unique_ptr<char[]>& Buffer, std::int64_t& Size);
 bool WriteBlockToFile(const std::string& Name, const void* Buffer, std::size_t Size);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "platform/FileIO.h"
 
@@ -52,13 +55,16 @@ std::string::size_type NameStart(const std::string& Path) {
   return slash == std::string::npos ? 0 : slash + 1;
 }
 
+std::string SiblingPrefix(const std::string& Target) {
+  const auto start = NameStart(Target);
+  return Target.substr(0, start) + "." + Target.substr(start) + ".~";
+}
+
 // A new file beside Target that no other caller gets.
 int CreateSibling(const std::string& Target, std::string& Sibling, int& Descriptor) {
   static std::atomic<unsigned> serial{0};
-  const auto start = NameStart(Target);
   for (;;) {
-    Sibling = Target.substr(0, start) + "." + Target.substr(start) + ".~" + std::to_string(getpid()) + "-" +
-              std::to_string(serial++);
+    Sibling = SiblingPrefix(Target) + std::to_string(getpid()) + "-" + std::to_string(serial++);
     Descriptor = open(Sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (Descriptor >= 0) return 0;
     if (errno != EEXIST) return errno;
@@ -86,6 +92,31 @@ int FillSibling(const std::string& Source, const std::string& Target, int Siblin
 }
 
 bool TakesNoNewFile(int Error) { return Error == EACCES || Error == EPERM || Error == EROFS; }
+
+bool AllDigits(std::string_view S) {
+  return !S.empty() && S.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process number of a copy named Prefix + process + Separator + serial; 0 for other names.
+pid_t CopyProcess(std::string_view Name, std::string_view Prefix, char Separator) {
+  if (!Name.starts_with(Prefix)) return 0;
+  Name.remove_prefix(Prefix.size());
+  const auto separator = Name.find(Separator);
+  if (separator == std::string_view::npos || !AllDigits(Name.substr(separator + 1))) return 0;
+  const std::string_view process = Name.substr(0, separator);
+  if (!AllDigits(process) || process.size() > 9) return 0;
+  return pid_t(std::stol(std::string(process)));
+}
+
+bool ProcessEnded(pid_t Process) { return Process > 0 && kill(Process, 0) != 0 && errno == ESRCH; }
+
+void RemoveEnded(const std::string& Dir, const std::function<pid_t(std::string_view Name)>& ProcessOf) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(Dir.empty() ? "." : Dir, error)) {
+    const std::string name = entry.path().filename().string();
+    if (ProcessEnded(ProcessOf(name))) unlink(entry.path().c_str());
+  }
+}
 
 int CopyOverTarget(const std::string& Source, const std::string& Target) {
   if (const int error = CopyFileData(Source, Target, false)) return error;
@@ -182,6 +213,27 @@ int ReplaceFile(const std::string& Source, const std::string& Target) {
   }
   SyncDirectoryOf(target);
   return 0;
+}
+
+void RemoveAbandonedCopies(const std::string& Dir, const std::string& Name) {
+  RemoveEnded(Dir, [&](std::string_view Entry) -> pid_t {
+    if (!Name.empty()) return CopyProcess(Entry, "~" + Name + ".", '.');
+    // Any name: the process number stands between the last two dots.
+    if (!Entry.starts_with('~')) return 0;
+    const auto last = Entry.rfind('.');
+    const auto before = last == std::string_view::npos ? last : Entry.rfind('.', last - 1);
+    return before == std::string_view::npos ? 0 : CopyProcess(Entry.substr(before + 1), "", '.');
+  });
+}
+
+void RemoveAbandonedSiblings(const std::string& Target) {
+  const std::string target = FollowLink(Target);
+  const std::string prefix = SiblingPrefix(target).substr(NameStart(target));
+  RemoveEnded(target.substr(0, NameStart(target)), [&](std::string_view Entry) { return CopyProcess(Entry, prefix, '-'); });
+}
+
+std::string RewriteCopyName(const std::string& Dir, const std::string& Name, unsigned Serial) {
+  return Dir + "~" + Name + "." + std::to_string(getpid()) + "." + std::to_string(Serial);
 }
 
 int ModifiedTime(const std::string& Path, TFileTime& Time) {

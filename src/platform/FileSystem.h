@@ -35,6 +35,14 @@ int RenameFile(const std::string& Source, const std::string& Dest);
 // Source is copied over Target instead.
 int ReplaceFile(const std::string& Source, const std::string& Target);
 
+// Copies carry the number of the process that writes them. Removes those whose process no longer
+// runs: in Dir, the protected rewrite's copies "~" + Name + "." + process + "." + serial (any name
+// when Name is empty); beside Target (a link followed), the hidden ones that ReplaceFile writes.
+void RemoveAbandonedCopies(const std::string& Dir, const std::string& Name);
+void RemoveAbandonedSiblings(const std::string& Target);
+// The copy of a protected rewrite of Name in Dir, with this process's number.
+std::string RewriteCopyName(const std::string& Dir, const std::string& Name, unsigned Serial);
+
 int ModifiedTime(const std::string& Path, TFileTime& Time);
 // Calls Found for every entry in the system's order; hidden names (a leading '.') are skipped.
 int ListDirectory(const std::string& Path, const std::function<void(const char* Name, bool IsDir)>& Found);

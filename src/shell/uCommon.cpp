@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <utility>
 
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
@@ -31,6 +32,8 @@ void SetBackgroundTexture(bool Value) { WindowBackgroundTexture = Value; }
 void CommonCreate() {
   InitPaths();
   FormTextureFileName = GraphDir + "Form.png";
+  // Copies of rewrites that ended with their process are never needed again.
+  if (!AppTempDir.empty()) RemoveAbandonedCopies(AppTempDir, "");
   IniFile = new TDIniFile(MainIniFile);
 }
 
@@ -39,6 +42,5 @@ void CommonForm(TDForm& Form) { AddExitItem(Form); }
 void CommonFree() {
   TDForm* main = MainForm;
   delete main;
-  delete IniFile;
-  IniFile = nullptr;
+  delete std::exchange(IniFile, nullptr);
 }

@@ -7,5 +7,6 @@
 class TDApplication : public QApplication {
  public:
   TDApplication(int& Argc, char** Argv);
+  ~TDApplication() override;
   bool notify(QObject* Receiver, QEvent* Event) override;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QIcon>
 #include <QMenuBar>
@@ -91,7 +92,82 @@ void TDForm::LayoutClient() {
   ClientResized();
 }
 
-void TDForm::resizeEvent(QResizeEvent*) { LayoutClient(); }
+void TDForm::resizeEvent(QResizeEvent*) {
+  LayoutClient();
+  ApplyPendingOuterBounds();
+}
+
+void TDForm::moveEvent(QMoveEvent* Event) {
+  QWidget::moveEvent(Event);
+  ApplyPendingOuterBounds();
+}
+
+void TDForm::SetBorderStyle(TFormBorderStyle Value) {
+  FBorderStyle = Value;
+  setWindowFlag(Qt::FramelessWindowHint, Value == bsNone);
+  setWindowFlag(Qt::Tool, Value == bsToolWindow || Value == bsSizeToolWindow);
+}
+
+TWindowState TDForm::WindowState() const {
+  if (isMinimized()) return wsMinimized;
+  return isMaximized() ? wsMaximized : wsNormal;
+}
+
+void TDForm::SetWindowState(TWindowState Value) {
+  const Qt::WindowStates kept = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+  const Qt::WindowStates added[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
+  setWindowState(kept | added[Value]);
+}
+
+QMargins TDForm::FrameMargins() const {
+  const QRect frame = frameGeometry(), inner = geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+
+QRect TDForm::OuterBounds() const {
+  const bool notNormal = isMaximized() || isMinimized() || FFullScreen;
+  // Bounds asked for before the frame was known wait for the first normal shown state.
+  if (FPendingOuterBounds && (!isVisible() || notNormal)) return *FPendingOuterBounds;
+  const QRect normal = notNormal ? normalGeometry() : QRect();
+  const QRect inner = normal.isValid() ? normal : geometry();
+  return inner.marginsAdded(FrameMargins());
+}
+
+void TDForm::SetOuterBounds(QRect Bounds) {
+  const QScreen* monitor = QGuiApplication::screenAt(Bounds.center());
+  if (!monitor) monitor = screen();
+  const QRect area = monitor ? monitor->availableGeometry() : Bounds;
+  const QMargins margins = FrameMargins();
+  const int extraWidth = margins.left() + margins.right(), extraHeight = margins.top() + margins.bottom();
+  // A hand-written size must not reach the background bitmap unbounded.
+  Bounds.setWidth(std::clamp(Bounds.width(), minimumWidth() + extraWidth,
+                             std::max(minimumWidth() + extraWidth, std::min(maximumWidth() + extraWidth, area.width()))));
+  Bounds.setHeight(std::clamp(
+      Bounds.height(), minimumHeight() + extraHeight,
+      std::max(minimumHeight() + extraHeight, std::min(maximumHeight() + extraHeight, area.height()))));
+  Bounds.moveLeft(std::max(area.left(), std::min(Bounds.left(), area.right() + 1 - Bounds.width())));
+  Bounds.moveTop(std::max(area.top(), std::min(Bounds.top(), area.bottom() + 1 - Bounds.height())));
+  if (margins.isNull())
+    FPendingOuterBounds = Bounds;
+  else
+    FPendingOuterBounds.reset();
+  ApplyOuterBounds(Bounds);
+}
+
+void TDForm::ApplyOuterBounds(QRect Bounds) {
+  const QMargins margins = FrameMargins();
+  // A window's position is that of its frame; its size that of its inside.
+  move(Bounds.topLeft());
+  resize(Bounds.width() - margins.left() - margins.right(), Bounds.height() - margins.top() - margins.bottom());
+}
+
+void TDForm::ApplyPendingOuterBounds() {
+  if (!FPendingOuterBounds || FrameMargins().isNull() || isMaximized() || isMinimized() || FFullScreen) return;
+  const QRect bounds = *FPendingOuterBounds;
+  FPendingOuterBounds.reset();
+  ApplyOuterBounds(bounds);
+}
 
 void TDForm::ClientResized() {
   if (isVisible() && ClientWidth() > 0 && ClientHeight() > 0) UpdateBackBitmap(false);

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QWidget>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gfx/uDBitmap.h"
@@ -13,6 +15,15 @@ class QEventLoop;
 class QMenuBar;
 
 enum TBackground : std::uint8_t { baNone, baUser, baStandard, baGradient, baOpenGL, baOpenGLBitmap };
+
+// How a form finds its first place; poDesigned keeps the coordinates it is given.
+enum TPosition : std::uint8_t {
+  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter,
+  poOwnerFormCenter
+};
+enum TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWindow };
+enum TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
+inline constexpr std::array<const char*, wsMaximized + 1> WindowStateIds = {"wsNormal", "wsMinimized", "wsMaximized"};
 
 using TModalResult = int;
 enum : TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
@@ -47,6 +58,21 @@ class TDForm : public QWidget {
   // The non-native menu bar above the client area, created on first use.
   QMenuBar* MainMenu();
 
+  TPosition Position = poDesigned;
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  // bsNone has no frame; the tool window styles make a tool window.
+  void SetBorderStyle(TFormBorderStyle Value);
+  bool Sizeable() const { return FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWindow; }
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState Value);
+
+  // The place and size of the window with its frame; a maximized or minimized window gives those
+  // of its normal state.
+  QRect OuterBounds() const;
+  // Kept within the size limits and the monitor's work area. Before the frame is known (a
+  // window not yet shown) the size is corrected once the frame appears.
+  void SetOuterBounds(QRect Bounds);
+
   void KeepOnScreen();
   // Top-left point that centres the form over the active form, else on its monitor.
   QPoint CenterPosition() const;
@@ -70,6 +96,7 @@ class TDForm : public QWidget {
   void resizeEvent(QResizeEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void changeEvent(QEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
 
  private:
   class TClient;
@@ -80,6 +107,9 @@ class TDForm : public QWidget {
   TBackground FBackground = baGradient;
   bool FFullScreen = false;
   QByteArray SavedGeometry;
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  // Outer bounds set while the frame was unknown.
+  std::optional<QRect> FPendingOuterBounds;
   QEventLoop* ModalLoop = nullptr;
   TModalResult FModalResult = mrNone;
 
@@ -87,6 +117,9 @@ class TDForm : public QWidget {
   void PaintClient(QPainter& Canvas);
   void ClientResized();
   void LoadIcon();
+  QMargins FrameMargins() const;
+  void ApplyOuterBounds(QRect Bounds);
+  void ApplyPendingOuterBounds();
 };
 
 // The first form created: the main form.

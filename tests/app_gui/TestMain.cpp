@@ -17,6 +17,11 @@ int main(int argc, char** argv) {
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("tl-main-test-" + std::to_string(::getpid()));
   qputenv("XDG_DATA_HOME", root.c_str());
+  qputenv("HOME", (root / "home").c_str());
+  qputenv("TMPDIR", (root / "tmp").c_str());
+  qputenv("XDG_RUNTIME_DIR", (root / "run").c_str());
+  for (const char* dir : {"home", "tmp", "run"}) std::filesystem::create_directories(root / dir);
+  std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
   InitPaths(TL_TEST_BINARY_DIR "/treelevels");
   TAnsweringPresenter presenter;
   MessagePresenter = &presenter;

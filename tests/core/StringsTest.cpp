@@ -22,8 +22,14 @@ TEST(Strings, PosExSearchesBothWays) {
       {"b", "abcb", 3, 3, 0},
       {"cb", "abcb", 4, 100, 3},  // from beyond the last start tests that start only
       {"ab", "abcb", 2, 4, 0},
+      // Without `to` the search ends at the text's length: a later start searches backwards.
+      {"ab", "ab", 3, std::string::npos, 0},
+      {"ab", "abab", 9, std::string::npos, 0},
+      {"b", "abcb", 4, std::string::npos, 4},
+      {"b", "abcb", 7, std::string::npos, 4},
   };
   for (const auto& c : cases) EXPECT_EQ(PosEx(c.Sub, c.S, c.From, c.To), c.Expected) << c.Sub << " " << c.From;
+  EXPECT_EQ(PosEx("ab", "ab", 3), 0u);
 }
 
 TEST(Strings, CharacterAccessAndPrefix) {

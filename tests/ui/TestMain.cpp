@@ -17,6 +17,11 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("tl-ui-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "Graphics" / "Images");
   qputenv("XDG_DATA_HOME", (root / "user").c_str());
+  qputenv("HOME", (root / "home").c_str());
+  qputenv("TMPDIR", (root / "tmp").c_str());
+  qputenv("XDG_RUNTIME_DIR", (root / "run").c_str());
+  for (const char* dir : {"home", "tmp", "run"}) std::filesystem::create_directories(root / dir);
+  std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
   InitPaths((root / "treelevels").string());
   TDApplication application(argc, argv);
   const int result = RUN_ALL_TESTS();
