@@ -1,13 +1,16 @@
 // Read Samples in the main window over the 42 generated files: from the click to the last line
-// painted in the memo, the solver's own time included.
+// painted in the memo, the solver's own time included; and the main window's translation.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <filesystem>
 #include <memory>
 
+#include "BenchLanguage.h"
 #include "app/uMain.h"
 #include "files/uFiles.h"
+#include "shell/uDictionary.h"
+#include "shell/uDictionaryUi.h"
 
 namespace {
 TfMain& SampleWindow() {
@@ -43,4 +46,26 @@ void BM_ReadSamplesWindow(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_ReadSamplesWindow)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+namespace {
+// A new main window translated through a 5,000-entry dictionary, as the shell does at start.
+void BM_TranslateMainWindow(benchmark::State& State) {
+  SampleWindow();
+  WriteBenchLanguage(5000);
+  auto dictionary = std::make_unique<TDictionary>();
+  Dictionary = dictionary.get();
+  Dictionary->Translate("a b");
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto form = std::make_unique<TfMain>();
+    State.ResumeTiming();
+    TranslateForm(*form);
+    State.PauseTiming();
+    form.reset();
+    State.ResumeTiming();
+  }
+  Dictionary = nullptr;
+}
+BENCHMARK(BM_TranslateMainWindow)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -1,7 +1,11 @@
 #include "platform/Locale.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -61,7 +65,44 @@ std::tm ToTm(const TDateTimeParts& Parts) {
   t.tm_isdst = -1;
   return t;
 }
+struct TLanguage {
+  std::string_view Code;
+  std::string_view Name;
+};
+
+// The English names the C library gives the languages, by their code; sorted by code.
+constexpr std::array<TLanguage, 46> Languages = {{
+    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"be", "Belarusian"}, {"bg", "Bulgarian"}, {"bs", "Bosnian"},
+    {"ca", "Catalan"},   {"cs", "Czech"},      {"cy", "Welsh"},      {"da", "Danish"},    {"de", "German"},
+    {"el", "Greek"},     {"en", "English"},    {"eo", "Esperanto"},  {"es", "Spanish"},   {"et", "Estonian"},
+    {"eu", "Basque"},    {"fa", "Persian"},    {"fi", "Finnish"},    {"fr", "French"},    {"ga", "Irish"},
+    {"gl", "Galician"},  {"he", "Hebrew"},     {"hi", "Hindi"},      {"hr", "Croatian"},  {"hu", "Hungarian"},
+    {"id", "Indonesian"}, {"is", "Icelandic"}, {"it", "Italian"},    {"ja", "Japanese"},  {"ko", "Korean"},
+    {"lt", "Lithuanian"}, {"lv", "Latvian"},   {"mk", "Macedonian"}, {"nb", "Norwegian Bokm\xC3\xA5l"},
+    {"nl", "Dutch"},     {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},
+    {"sk", "Slovak"},    {"sl", "Slovenian"},  {"sr", "Serbian"},    {"sv", "Swedish"},   {"tr", "Turkish"},
+    {"uk", "Ukrainian"}, {"zh", "Chinese"},
+}};
+static_assert(std::is_sorted(Languages.begin(), Languages.end(),
+                             [](const TLanguage& A, const TLanguage& B) { return A.Code < B.Code; }) &&
+              !Languages.back().Code.empty());
+
+std::string LanguageNameOfLocale(std::string_view Locale) {
+  if (Locale == "C" || Locale.starts_with("C.") || Locale == "POSIX") return "English";
+  const std::string_view code = Locale.substr(0, Locale.find_first_of("_.@"));
+  const auto found = std::lower_bound(Languages.begin(), Languages.end(), code,
+                                      [](const TLanguage& L, std::string_view Code) { return L.Code < Code; });
+  return found != Languages.end() && found->Code == code ? std::string(found->Name) : std::string();
+}
 }  // namespace
+
+std::string SystemLanguageName() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return LanguageNameOfLocale(value);
+  }
+  return "English";
+}
 
 const TLocaleInfo& UserLocaleInfo() { return UserLocale().Info(); }
 

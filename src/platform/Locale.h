@@ -24,3 +24,7 @@ std::string FormatLocaleDateTime(const std::string& Format, const TDateTimeParts
 // Reads Text with a strptime format in the user's locale; false unless the whole text (up to
 // trailing blanks) fits the format. Fields the format lacks keep their values in Parts.
 bool ParseLocaleDateTime(const std::string& Format, const std::string& Text, TDateTimeParts& Parts);
+
+// The English name of the user's language, from the first set of LC_ALL, LC_MESSAGES and LANG:
+// "English" for none, C, C.* and POSIX; empty for a language code the program does not know.
+std::string SystemLanguageName();

@@ -7,6 +7,7 @@
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "shell/uDictionary.h"
+#include "shell/uDictionaryUi.h"
 #include "ui/uDForm.h"
 
 namespace {
@@ -35,12 +36,17 @@ void CommonCreate() {
   // Copies of rewrites that ended with their process are never needed again.
   if (!AppTempDir.empty()) RemoveAbandonedCopies(AppTempDir, "");
   IniFile = new TDIniFile(MainIniFile);
+  Dictionary = new TDictionary();
 }
 
-void CommonForm(TDForm& Form) { AddExitItem(Form); }
+void CommonForm(TDForm& Form) {
+  AddExitItem(Form);
+  TranslateForm(Form);
+}
 
 void CommonFree() {
   TDForm* main = MainForm;
   delete main;
+  delete std::exchange(Dictionary, nullptr);
   delete std::exchange(IniFile, nullptr);
 }

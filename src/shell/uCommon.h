@@ -10,9 +10,9 @@ bool BackgroundTexture();
 TColor BackgroundColor();
 void SetBackgroundTexture(bool Value);
 
-// Before the main form: directories, the log, the settings file.
+// Before the main form: directories, the log, the settings file, the dictionary.
 void CommonCreate();
-// After the main form: the common menu items.
+// After the main form: the common menu items, then the form's translation.
 void CommonForm(TDForm& Form);
-// After the message loop: frees the main form, the settings file and last the log.
+// After the message loop: frees the main form, the dictionary, the settings file and last the log.
 void CommonFree();

@@ -1,7 +1,19 @@
-// Translation of windows and their controls through the dictionary.
+// Translation of windows, their controls and menus through the dictionary.
 #pragma once
 
+class QMenu;
+class QObject;
 class QWidget;
 
-// Translates the texts of Form and of the controls on it; nothing while no dictionary is loaded.
+// All of these do nothing while there is no dictionary or English is chosen. A text that is
+// still what the last translation made of it stays, so a window may be translated again.
+
+// The form's caption (not the main window's) and every control on it; other windows that it
+// owns translate themselves.
 void TranslateForm(QWidget& Form);
+// One control by its kind, and its tool tip.
+void TranslateComponent(QObject& Component);
+// The captions of every item below Menu, a menu or a menu bar, recursively.
+void TranslateMenu(QWidget& Menu);
+// Appends the "Language" submenu to Parent when there are dictionary files.
+void CreateLanguageMenu(QMenu& Parent);

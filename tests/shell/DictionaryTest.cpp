@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../files/FilesFixture.h"
+#include "files/uCSVFile.h"
+#include "files/uCharset.h"
+#include "shell/uDictionary.h"
+
+namespace {
+const std::string Mark = "\xEF\xBB\xBF";
+
+struct TTranslateCase {
+  std::string Text;
+  std::string Translated;
+};
+
+// Dictionary files go to the program's Languages folder; LC_ALL names the system language.
+class DictionaryTest : public FilesFixture {
+ protected:
+  void SetUp() override {
+    FilesFixture::SetUp();
+    const char* lcAll = std::getenv("LC_ALL");
+    FSavedLcAll = lcAll ? std::optional<std::string>(lcAll) : std::nullopt;
+    setenv("LC_ALL", "cs_CZ.UTF-8", 1);
+  }
+  void TearDown() override {
+    if (FSavedLcAll)
+      setenv("LC_ALL", FSavedLcAll->c_str(), 1);
+    else
+      unsetenv("LC_ALL");
+    FilesFixture::TearDown();
+  }
+
+  void Language(const std::string& Name, const std::string& Content) {
+    std::filesystem::create_directories(ProgramDir + "Languages");
+    Put(ProgramDir + "Languages/" + Name + ".csv", Content);
+  }
+
+  void ExpectTranslations(TDictionary& Dictionary, const std::vector<TTranslateCase>& Cases) {
+    for (const TTranslateCase& c : Cases) EXPECT_EQ(Dictionary.Translate(c.Text), c.Translated) << c.Text;
+  }
+
+ private:
+  std::optional<std::string> FSavedLcAll;
+};
+
+TEST_F(DictionaryTest, WholeWordsOnlyAndTheStartKeepsItsCapital) {
+  Language("Czech", Mark + "# English\tCzech\ntime\tdoba\nx\ty\n\xC4\x8D\tch\n");
+  TDictionary dictionary;
+  ASSERT_EQ(dictionary.LanguageIndex, 0);
+  ExpectTranslations(dictionary, {
+                                     {"Time:", "Doba:"},
+                                     {"The time", "The doba"},
+                                     {"time", "doba"},
+                                     {"TIME", "Doba"},
+                                     {"Timer", "Timer"},
+                                     {"Times", "Times"},
+                                     {"Time2", "Doba2"},
+                                     {"/time", "/time"},
+                                     {"a/time b", "a/time b"},
+                                     {"time/", "doba/"},
+                                     {"_time", "_time"},
+                                     {"time time", "doba doba"},
+                                     {"\xC3\xA9time", "\xC3\xA9time"},
+                                     {"time\xC3\xA9", "time\xC3\xA9"},
+                                     {"&Time", "Doba"},
+                                     {"&File", "File"},
+                                     {"A&&B", "A&B"},
+                                     {"&&&", "&"},
+                                     {"&", ""},
+                                     {"", ""},
+                                     // One byte is matched against nothing, one character of two bytes is.
+                                     {"x", "x"},
+                                     {"x x", "y y"},
+                                     {"\xC4\x8D", "Ch"},
+                                     {"a \xC4\x8D", "a ch"},
+                                 });
+}
+
+TEST_F(DictionaryTest, TimeBecomesCasWithACzechCapital) {
+  Language("Czech", Mark + "time\t\xC4\x8D" "as\n");
+  TDictionary dictionary;
+  ExpectTranslations(dictionary, {
+                                     {"Time: 5", "\xC4\x8C" "as: 5"},
+                                     {"time: 5", "\xC4\x8D" "as: 5"},
+                                     {"TIME", "\xC4\x8C" "as"},
+                                     {"Run time", "Run \xC4\x8D" "as"},
+                                 });
+}
+
+TEST_F(DictionaryTest, EnglishAndNoDictionaryLeaveTextsAsWritten) {
+  Language("Czech", "file;soubor\n");
+  setenv("LC_ALL", "C", 1);
+  TDictionary english;
+  EXPECT_EQ(english.LanguageIndex, -1);
+  EXPECT_EQ(english.DefaultLanguage, -1);
+  EXPECT_EQ(english.Translate("&File"), "&File");
+  EXPECT_EQ(english.LoadState, 0);
+
+  ASSERT_EQ(Dictionary, nullptr);
+  EXPECT_EQ(Translate("&File"), "&File");
+}
+
+TEST_F(DictionaryTest, SkipsEntriesThatCannotTranslate) {
+  Language("Czech", "open;\n;orphan\nfile;soubor\ncaf\xE9;kafe\nsave;ulo\xBEit\nbye;nashle;extra;columns\n");
+  TDictionary dictionary;
+  ExpectTranslations(dictionary, {
+                                     {"open file", "open soubor"},
+                                     {"orphan", "orphan"},
+                                     {"caf\xE9", "caf\xE9"},
+                                     {"save", "save"},
+                                     {"bye", "nashle"},
+                                 });
+  EXPECT_EQ(dictionary.EntryCount, 2);
+}
+
+TEST_F(DictionaryTest, LongerTranslationsGoFirstAndLaterEntriesSeeTheirResult) {
+  Language("Czech", "hound;pes\nbig dog;hound\ndog;cat\nbig cat;lion\n");
+  TDictionary dictionary;
+  // "big dog" → "hound" (5) before "dog" → "cat" (3) and "hound" → "pes" (3); "lion" (4) came too early.
+  EXPECT_EQ(dictionary.Translate("big dog"), "pes");
+  EXPECT_EQ(dictionary.Translate("small dog"), "small cat");
+  EXPECT_EQ(dictionary.Translate("big cat"), "lion");
+}
+
+TEST_F(DictionaryTest, EntriesFeedingEachOtherStopAtTheBound) {
+  std::string entries;
+  for (int i = 0; i < 40; ++i) entries += "w;w w\n";
+  Language("Czech", entries);
+  TDictionary dictionary;
+  const std::string text = "w w";
+  const std::size_t bound = 64 * 1024 + 16 * text.size();
+  const std::string translated = dictionary.Translate(text);
+  EXPECT_LE(translated.size(), bound);
+  EXPECT_GT(translated.size(), bound / 2);
+  EXPECT_EQ(translated.find_first_not_of("w "), std::string::npos);
+  dictionary.Translate(text);
+  int warnings = 0;
+  for (const auto& entry : Log.Entries) warnings += entry.second == mlWarning;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(DictionaryTest, FindsLanguagesAndChoosesTheSystemOne) {
+  Language("German", "file;Datei\n");
+  Language("Czech", "file;soubor\n");
+  Language("Upper", "");
+  std::filesystem::rename(ProgramDir + "Languages/Upper.csv", ProgramDir + "Languages/Slovak.CSV");
+  Put(ProgramDir + "Languages/notes.txt", "not a language");
+  std::filesystem::create_directories(ProgramDir + "Languages/Old.csv");
+  std::filesystem::create_directories(ProgramDir + "Languages/Sub");
+  Put(ProgramDir + "Languages/Sub/French.csv", "file;fichier\n");
+
+  struct TChoiceCase {
+    const char* LcAll;
+    std::int32_t DefaultLanguage;
+    std::int32_t LanguageIndex;
+    std::string File;
+  };
+  const TChoiceCase cases[] = {
+      {"cs_CZ.UTF-8", 0, 0, "soubor"},
+      {"de_DE.UTF-8", 1, 1, "Datei"},
+      {"fr_FR.UTF-8", -2, -1, "file"},
+      {"xx_XX", -2, -1, "file"},
+      {"C", -1, -1, "file"},
+      {"en_US.UTF-8", -1, -1, "file"},
+  };
+  for (const TChoiceCase& c : cases) {
+    setenv("LC_ALL", c.LcAll, 1);
+    TDictionary dictionary;
+    EXPECT_EQ(dictionary.LanguageNames, (TArrayOfString{"Czech", "German", "Slovak"})) << c.LcAll;
+    EXPECT_EQ(dictionary.LanguageCount, 3);
+    EXPECT_EQ(dictionary.DefaultLanguage, c.DefaultLanguage) << c.LcAll;
+    EXPECT_EQ(dictionary.LanguageIndex, c.LanguageIndex) << c.LcAll;
+    EXPECT_EQ(dictionary.Translate("file"), c.File) << c.LcAll;
+  }
+  TDictionary dictionary;
+  EXPECT_EQ(dictionary.LanguageName(-1), "English");
+  EXPECT_EQ(dictionary.LanguageName(2), "Slovak");
+  EXPECT_EQ(dictionary.LanguageName(3), "Unknown");
+}
+
+TEST_F(DictionaryTest, LanguageNamesCompareWithoutCase) {
+  Language("czech", "file;soubor\n");
+  TDictionary dictionary;
+  EXPECT_EQ(dictionary.DefaultLanguage, 0);
+  EXPECT_EQ(dictionary.Translate("file"), "soubor");
+}
+
+TEST_F(DictionaryTest, NoLanguagesFolderMeansNoTranslation) {
+  TDictionary dictionary;
+  EXPECT_EQ(dictionary.LanguageCount, 0);
+  EXPECT_EQ(dictionary.LanguageIndex, -1);
+  EXPECT_EQ(dictionary.Translate("&File"), "&File");
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(DictionaryTest, UnreadableFileCountsAsLoadedWithoutEntries) {
+  Language("Czech", "file;soubor\n");
+  TDictionary dictionary;
+  std::filesystem::remove(ProgramDir + "Languages/Czech.csv");
+  EXPECT_EQ(dictionary.Translate("&File"), "File");
+  EXPECT_EQ(dictionary.LoadState, 2);
+  EXPECT_EQ(dictionary.EntryCount, 0);
+  EXPECT_EQ(Messages().size(), 1u);
+  Language("Czech", "file;soubor\n");
+  EXPECT_EQ(dictionary.Translate("file"), "file");
+}
+
+TEST_F(DictionaryTest, ChoosingALanguageLaterLoadsItAtTheNextTranslation) {
+  Language("Czech", "file;soubor\n");
+  Language("German", "file;Datei\n");
+  TDictionary dictionary;
+  dictionary.LanguageIndex = 1;
+  EXPECT_EQ(dictionary.Translate("file"), "Datei");
+  dictionary.LanguageIndex = 0;
+  EXPECT_EQ(dictionary.Translate("file"), "Datei");
+}
+
+TEST_F(DictionaryTest, TheGlobalTranslateGoesThroughTheDictionary) {
+  Language("Czech", "file;soubor\n");
+  TDictionary dictionary;
+  Dictionary = &dictionary;
+  EXPECT_EQ(Translate("&File"), "Soubor");
+  Dictionary = nullptr;
+}
+
+TEST_F(DictionaryTest, EveryEntryOfOurCzechFileTranslatesItsOwnSource) {
+  const std::string ours = TL_SOURCE_DIR "/resources/Languages/Czech.csv";
+  ASSERT_TRUE(Get(ours).starts_with(Mark));
+  Language("Czech", Get(ours));
+  TDictionary dictionary;
+  TCSVFile csv(2);
+  ASSERT_TRUE(csv.Open(ours));
+  int entries = 0;
+  while (!csv.Eof()) {
+    const TArrayOfString record = csv.ReadLine();
+    if (record[0].empty()) continue;
+    ++entries;
+    EXPECT_FALSE(record[1].empty()) << record[0];
+    EXPECT_EQ(record[0].find('&'), std::string::npos) << record[0];
+    EXPECT_EQ(dictionary.Translate(record[0]), record[1]) << record[0];
+  }
+  EXPECT_EQ(dictionary.EntryCount, entries);
+  EXPECT_GT(entries, 0);
+}
+}  // namespace
