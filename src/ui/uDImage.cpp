@@ -14,6 +14,7 @@
 
 #include "core/uMath.h"
 #include "core/uOutputFormat.h"
+#include "files/uDIniFile.h"
 #include "platform/Clock.h"
 #include "shell/uMsg.h"
 #include "ui/uDTimer.h"
@@ -264,6 +265,24 @@ void TDImage::MakeVisible(const TContentRect& Rect) {
 QPointF TDImage::PictureCoords(QPoint Point) const {
   const double z = ContentZoom();
   return {double(Point.x() + FOfsX) / z + FSourceRect.Left, double(Point.y() + FOfsY) / z + FSourceRect.Top};
+}
+
+void TDImage::RWOptions(TDIniFile& IniFile, bool Save) {
+  const std::string section = FullName();
+  std::int64_t x = FOfsX, y = FOfsY;
+  if (Save)
+    IniFile.WriteFloat(section, "Zoom", FZoom);
+  else
+    SetZoom(double(IniFile.ReadFloat(section, "Zoom", 1)));
+  IniFile.RWNum64(section, "OffsetX", x, Save);
+  IniFile.RWNum64(section, "OffsetY", y, Save);
+  IniFile.RWEnum(section, "TDisplayMode", DisplayModeNames, FDisplayMode, Save);
+  IniFile.RWBool(section, "Center", FCenter, Save);
+  IniFile.RWBool(section, "Grate", FGrate, Save);
+  IniFile.RWNum(section, "GrateColor", FGrateColor, Save);
+  if (Save) return;
+  ScrollTo(x, y);
+  Repaint();
 }
 
 // ---------------------------------------------------------------------------------------------

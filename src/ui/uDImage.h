@@ -15,6 +15,7 @@
 
 #include "ui/uDWinControl.h"
 
+class TDIniFile;
 class TDTimer;
 
 enum TDisplayMode : std::uint8_t { dmCustom, dmFitImage, dmFitWidth, dmFitHeight };
@@ -95,6 +96,9 @@ class TDImage : public TDWinControl {
   QPointF PictureCoords(QPoint Point) const;
   // The picture coordinates under the mouse, kept while EnableZoom is on.
   QPointF MousePicturePos() const { return FMousePicturePos; }
+
+  // Section FullName(): the zoom, the offsets, the display mode, Center, Grate and GrateColor.
+  void RWOptions(TDIniFile& IniFile, bool Save);
 
   // The geometry, as of the last change of size, zoom or source.
   std::int64_t SourceWidth() const { return G.SourceWidth; }

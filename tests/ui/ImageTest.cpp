@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "FakeClock.h"
+#include "files/uDIniFile.h"
 #include "ui/uDImage.h"
 #include "ui/uDTimer.h"
 
@@ -483,4 +484,57 @@ TEST_F(Image, PaintRateAppearsAfterASecond) {
   // Eleven paints in 1.15 s.
   EXPECT_EQ(Viewer.PaintRate(), 9565);
   EXPECT_NE(rate, plain);
+}
+
+namespace {
+// A settings file that exists only in memory: it loads from a missing file and is never saved.
+class TMemoryIni : public TDIniFile {
+ public:
+  explicit TMemoryIni(std::string_view Text) : TDIniFile("/nonexistent/ImageTest.ini") {
+    LoadFromFile();
+    AddText(Text);
+  }
+  ~TMemoryIni() override { FreeData(); }
+};
+}  // namespace
+
+TEST_F(Image, SettingsRoundTrip) {
+  Show(1000, 1000);
+  Viewer.SetEnableZoom(true);
+  Viewer.SetZoom(2.5);
+  Viewer.ScrollTo(123, 456);
+  Viewer.SetDisplayMode(dmFitHeight);
+  Viewer.SetCenter(false);
+  Viewer.SetGrate(true);
+  Viewer.SetGrateColor(clRed);
+  TMemoryIni ini("");
+  Viewer.RWOptions(ini, true);
+  EXPECT_EQ(ini.ReadString("ImageTest", "DisplayMode", ""), "dmFitHeight");
+
+  TDImage other("ImageTest", nullptr);
+  other.resize(100, 80);
+  other.SetEnableZoom(true);
+  other.SetPicture(Shown.get());
+  other.RWOptions(ini, false);
+  EXPECT_EQ(other.Zoom(), 2.5);
+  EXPECT_EQ(other.OfsX(), 123);
+  EXPECT_EQ(other.OfsY(), 456);
+  EXPECT_EQ(other.DisplayMode(), dmFitHeight);
+  EXPECT_FALSE(other.Center());
+  EXPECT_TRUE(other.Grate());
+  EXPECT_EQ(other.GrateColor(), clRed);
+}
+
+TEST_F(Image, SettingsWithABadZoomReadOne) {
+  Show(1000, 1000);
+  for (const char* zoom : {"0", "-3", "nan", "inf", "-inf", "abc", "", "1e5000", "-1e5000"}) {
+    TMemoryIni ini(std::string("[ImageTest]\nZoom=") + zoom + "\nOffsetX=-5\nOffsetY=99999999999\nDisplayMode=9\n");
+    Viewer.SetZoom(3);
+    Viewer.RWOptions(ini, false);
+    EXPECT_TRUE(Viewer.Zoom() == 1 || std::string(zoom) == "1e5000") << zoom;
+    EXPECT_TRUE(std::isfinite(Viewer.Zoom()) && Viewer.Zoom() > 0) << zoom;
+    EXPECT_EQ(Viewer.OfsX(), 0);
+    EXPECT_LE(Viewer.OfsY(), Viewer.MaxOfsY());
+    EXPECT_LE(Viewer.DisplayMode(), dmFitHeight);
+  }
 }
