@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include "shell/uDictionary.h"
+#include "ui/uDView.h"
 
 namespace {
 bool Translating() { return Dictionary && Dictionary->LanguageIndex >= 0; }
@@ -37,6 +38,14 @@ void TranslateTabs(QTabWidget& Tabs) {
   for (int i = 0; i < Tabs.count(); ++i) Tabs.setTabText(i, Translated(Tabs, IndexedRole("tab", i), Tabs.tabText(i)));
 }
 
+void TranslateColumns(TDView& View) {
+  for (std::size_t i = 0; i < View.Columns.size(); ++i) {
+    std::string& caption = View.Columns[i].Caption;
+    caption = Translated(View, IndexedRole("column", int(i)), QString::fromStdString(caption)).toStdString();
+  }
+  View.Invalidate();
+}
+
 void TranslateItems(QComboBox& Box) {
   const int selected = Box.currentIndex();
   for (int i = 0; i < Box.count(); ++i) Box.setItemText(i, Translated(Box, IndexedRole("item", i), Box.itemText(i)));
@@ -57,6 +66,8 @@ void TranslateKind(QWidget& Widget) {
     TranslateTabs(*tabs);
   else if (auto* box = qobject_cast<QComboBox*>(&Widget))
     TranslateItems(*box);
+  else if (auto* view = dynamic_cast<TDView*>(&Widget))
+    TranslateColumns(*view);
 }
 
 // Menus and combo boxes are translated whole; a tab widget's pages are entered by themselves.
