@@ -63,6 +63,8 @@ case "${1:-}" in
     echo "build/screenshot.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-label-gallery build/screenshot-labels.png
     echo "build/screenshot-labels.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-find-grid build/screenshot-find.png
+    echo "build/screenshot-find.png"
     ;;
   test)
     build

@@ -364,11 +364,13 @@ std::string TDView::SelectedText() {
 
 void TDView::CopySelection() { QApplication::clipboard()->setText(QString::fromStdString(SelectedText())); }
 
-void TDView::ShowFind() {
+TTextFilter& TDView::Filter() {
   if (!FFilter) FFilter = std::make_unique<TTextFilter>();
   FFilter->OnChange = [this](TTextFilter&) { Resort(); };
-  ShowFindDialog(*FFilter);
+  return *FFilter;
 }
+
+void TDView::ShowFind() { ShowFindDialog(Filter()); }
 
 // ---------------------------------------------------------------------------------------------
 // Mouse

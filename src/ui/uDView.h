@@ -99,8 +99,8 @@ class TDView : public TDImage {
   std::int32_t ResizingColumn() const { return FResizingColumn; }
   std::int32_t DraggedColumn() const { return FDraggedColumn; }
   const std::string& SearchText() const { return FSearchText; }
-  // Created by the first Ctrl+F.
-  TTextFilter* Filter() const { return FFilter.get(); }
+  // Created on first use (Ctrl+F); each change filters, sorts and repaints the grid.
+  TTextFilter& Filter();
 
   void AddColumn(const std::string& Caption, std::int32_t Width, bool OwnerDraw, bool Sortable, TAlignment Alignment);
   void SetColumnCount(std::int32_t Count);

@@ -499,7 +499,7 @@ TEST_F(View, FindDialogFiltersTheGridLive) {
   // The next opening filters at once by the last pattern, with the boxes as shown.
   FindDriver again([&](TfFindDialog& Dialog) {
     EXPECT_EQ(Dialog.cbPattern->currentText().toStdString(), "t i m p");
-    EXPECT_FALSE(Grid->Filter()->IntelligentMode());
+    EXPECT_FALSE(Grid->Filter().IntelligentMode());
     shownWhileOpen = Order();
     Dialog.cbPattern->lineEdit()->clear();
     TypePattern(Dialog, "cesky");
