@@ -1,8 +1,9 @@
 // Shows a grid of sound events with the find dialog over it, filtering by an abbreviation, and
-// saves a picture of the screen part holding both to the file named by the first argument.
+// saves a picture of the two to the file named by the first argument.
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QEventLoop>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <array>
 #include <cstdio>
@@ -60,11 +61,21 @@ int main(int argc, char** argv) {
   dialog.move(300, 200);
   dialog.show();
   dialog.cbPattern->setEditText("u f");
-  // Let both windows finish painting before they are photographed.
-  QTimer::singleShot(400, qApp, &QCoreApplication::quit);
-  application.exec();
-  const QRect area = form.frameGeometry().united(dialog.frameGeometry()).adjusted(-8, -8, 8, 8);
-  const QPixmap picture =
-      QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+  // Let both windows finish painting before they are photographed. Not through the
+  // application's quit, which would close the dialog and with it the filter.
+  QEventLoop painting;
+  QTimer::singleShot(400, &painting, &QEventLoop::quit);
+  painting.exec();
+  // Both windows in one picture, the dialog where it stands over the grid.
+  const QRect area = form.geometry().united(dialog.geometry());
+  QPixmap picture(area.size());
+  picture.fill(Qt::darkGray);
+  QPainter canvas(&picture);
+  canvas.drawPixmap(form.geometry().topLeft() - area.topLeft(), form.grab());
+  const QRect dialogArea(dialog.geometry().topLeft() - area.topLeft(), dialog.size());
+  canvas.drawPixmap(dialogArea.topLeft(), dialog.grab());
+  canvas.setPen(Qt::black);
+  canvas.drawRect(dialogArea.adjusted(0, 0, -1, -1));
+  canvas.end();
   return picture.save(argv[1]) ? 0 : 1;
 }
