@@ -16,7 +16,7 @@ constexpr int BenchRows = 100000, Columns = 4;
 // Words from a small vocabulary, so that the sort keys have many ties.
 std::vector<std::string> RandomTexts(std::mt19937& Random, int Count) {
   static const char* const syllables[] = {"ka", "lo", "mi", "ne", "po", "ru", "se", "ta", "vi", "zu"};
-  std::vector<std::string> texts(std::size_t(Count));
+  std::vector<std::string> texts(static_cast<std::size_t>(Count));
   for (std::string& text : texts)
     for (int k = 0; k < 3; ++k) text += syllables[Random() % 10];
   return texts;

@@ -246,37 +246,51 @@ void TDView::FilterRows() {
   }
 }
 
-// From the least significant key to the main one, each pass stable.
+// The owner sorts by one column at a time, from the least significant key to the main one; the
+// grid compares all keys in one stable sort, which orders the rows the same way.
 void TDView::SortRows() {
-  if (ShownCount < 2) return;
-  for (std::size_t k = SortColumns.size(); k-- > 0;) SortPass(SortColumns[k], SortDescending[k]);
-}
-
-// A descending pass keeps equal texts in their order, as an ascending one does, so that the
-// following keys still decide among them.
-void TDView::SortPass(std::int32_t Column, bool Descending) {
-  const auto first = RowOrder.begin(), last = RowOrder.begin() + ShownCount;
+  if (ShownCount < 2 || SortColumns.empty()) return;
   if (OnColumnClick) {
-    if (Descending) std::reverse(first, last);
-    OnColumnClick(*this, Column);
-    if (Descending) std::reverse(first, last);
+    for (std::size_t k = SortColumns.size(); k-- > 0;) OwnerSortPass(SortColumns[k], SortDescending[k]);
     return;
   }
   if (!OnGetData) return;
-  if (SortTexts.size() < std::size_t(RowCount)) SortTexts.resize(std::size_t(RowCount));
-  for (auto row = first; row != last; ++row) {
-    std::string& text = SortTexts[std::size_t(*row)];
-    text.clear();
-    OnGetData(*this, text, Column, *row, {});
-  }
-  if (!Descending) {
-    SortStrings(RowOrder.data(), SortTexts, ShownCount, false);
-    return;
-  }
+  GatherSortTexts();
+  const std::size_t keys = SortColumns.size();
   SortIndexBy(
       RowOrder.data(), ShownCount,
-      [this](TIndex a, TIndex b) { return CompareStringsLocale(SortTexts[std::size_t(b)], SortTexts[std::size_t(a)]); },
+      [this, keys](TIndex a, TIndex b) {
+        for (std::size_t k = 0; k < keys; ++k)
+          if (const int order = CompareStringsLocale(SortTexts[k][std::size_t(a)], SortTexts[k][std::size_t(b)]))
+            return SortDescending[k] ? -order : order;
+        return 0;
+      },
       false);
+}
+
+// A descending pass keeps equal texts in their order, as an ascending one does, so that the
+// following keys still decide among them: the owner sorts the reversed order, which is then
+// reversed back.
+void TDView::OwnerSortPass(std::int32_t Column, bool Descending) {
+  const auto first = RowOrder.begin(), last = RowOrder.begin() + ShownCount;
+  if (Descending) std::reverse(first, last);
+  OnColumnClick(*this, Column);
+  if (Descending) std::reverse(first, last);
+}
+
+// The texts of each sort column by row index, into buffers kept between sorts.
+void TDView::GatherSortTexts() {
+  if (SortTexts.size() < SortColumns.size()) SortTexts.resize(SortColumns.size());
+  for (std::size_t k = 0; k < SortColumns.size(); ++k) {
+    TArrayOfString& texts = SortTexts[k];
+    if (texts.size() < std::size_t(RowCount)) texts.resize(std::size_t(RowCount));
+    for (std::int32_t position = 0; position < ShownCount; ++position) {
+      const std::int32_t row = RowOrder[std::size_t(position)];
+      std::string& text = texts[std::size_t(row)];
+      text.clear();
+      OnGetData(*this, text, SortColumns[k], row, {});
+    }
+  }
 }
 
 // A column is shown once any row has a text in it.

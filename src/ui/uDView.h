@@ -158,7 +158,8 @@ class TDView : public TDImage {
   std::vector<std::int32_t> FRowPosition;
   // Reused so that filtering, sorting and painting allocate nothing per cell.
   std::string CellText;
-  TArrayOfString SortTexts;
+  // By sort key, then by row index.
+  std::vector<TArrayOfString> SortTexts;
 
   std::int32_t ColumnCount() const { return std::int32_t(Columns.size()); }
   std::string Text(std::int32_t Column, std::int32_t Row, const TDRect& Rect = {});
@@ -167,7 +168,8 @@ class TDView : public TDImage {
   void UpdateContent();
   void FilterRows();
   void SortRows();
-  void SortPass(std::int32_t Column, bool Descending);
+  void OwnerSortPass(std::int32_t Column, bool Descending);
+  void GatherSortTexts();
   void FindColumnsWithData();
   THit HitTest(QPoint Point) const;
   std::int32_t ColumnLeft(std::int32_t Position) const;
