@@ -109,6 +109,13 @@ std::string DecodePng(TBytes Bytes, TDBitmap& Bitmap) {
   bool transparent = false;
   const bool read = Guarded(png, [&] {
     png_set_read_fn(png, &state, ReadBytes);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // A mutated file fails its checksums before the decoder ever sees it.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+#endif
     png_set_chunk_malloc_max(png, 16 << 20);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);

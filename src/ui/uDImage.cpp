@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "core/uMath.h"
 #include "core/uOutputFormat.h"
@@ -44,6 +45,12 @@ std::int64_t SourceIndex(std::int64_t Index, std::int64_t Source, std::int64_t C
   return std::int64_t(__int128(Index) * Source / Content);
 }
 
+// The content indices [first, last) that a view of View pixels shows when content index 0 lands
+// on Origin.
+std::pair<std::int64_t, std::int64_t> VisibleSpan(std::int64_t Origin, std::int64_t Content, std::int64_t View) {
+  return {std::max<std::int64_t>(0, -Origin), std::min(Content, View - Origin)};
+}
+
 double SaneZoom(double Value) {
   if (!std::isfinite(Value) || Value <= 0) return 1;
   return std::min(Value, MaxZoom);
@@ -69,6 +76,13 @@ TDImage::~TDImage() = default;
 // ---------------------------------------------------------------------------------------------
 // Properties
 
+template <typename T>
+void TDImage::SetAndRepaint(T& Field, const T& Value) {
+  if (Field == Value) return;
+  Field = Value;
+  Repaint();
+}
+
 void TDImage::SetPicture(const TDBitmap* Value) {
   FPicture = Value;
   DropScaledPicture();
@@ -86,13 +100,9 @@ void TDImage::SetSourceRect(const TDRect& Value) {
 }
 
 void TDImage::SetZoom(double Value) {
-  StoreZoom(Value);
-  Repaint();
-}
-
-void TDImage::StoreZoom(double Value) {
   FZoom = SaneZoom(Value);
   UpdateGeometry();
+  Repaint();
 }
 
 void TDImage::ZoomKeepCenter(double Value) {
@@ -116,11 +126,7 @@ void TDImage::SetEnableZoom(bool Value) {
   Repaint();
 }
 
-void TDImage::SetDisplayMode(TDisplayMode Value) {
-  if (Value == FDisplayMode) return;
-  FDisplayMode = Value;
-  Repaint();
-}
+void TDImage::SetDisplayMode(TDisplayMode Value) { SetAndRepaint(FDisplayMode, Value); }
 
 void TDImage::SetDrawFPS(bool Value) {
   if (Value == FDrawFPS) return;
@@ -131,23 +137,11 @@ void TDImage::SetDrawFPS(bool Value) {
   Repaint();
 }
 
-void TDImage::SetCenter(bool Value) {
-  if (Value == FCenter) return;
-  FCenter = Value;
-  Repaint();
-}
+void TDImage::SetCenter(bool Value) { SetAndRepaint(FCenter, Value); }
 
-void TDImage::SetGrate(bool Value) {
-  if (Value == FGrate) return;
-  FGrate = Value;
-  Repaint();
-}
+void TDImage::SetGrate(bool Value) { SetAndRepaint(FGrate, Value); }
 
-void TDImage::SetGrateColor(TColor Value) {
-  if (Value == FGrateColor) return;
-  FGrateColor = Value;
-  Repaint();
-}
+void TDImage::SetGrateColor(TColor Value) { SetAndRepaint(FGrateColor, Value); }
 
 void TDImage::Repaint() {
   if (!Filling) Invalidate();
@@ -290,27 +284,18 @@ void TDImage::RWOptions(TDIniFile& IniFile, bool Save) {
 
 // Arrows at both ends, squeezed when the bar is shorter than two of them; the thumb covers the
 // view's share of the track, at least half the bar's thickness.
-TDImage::TBarLayout TDImage::HorzBarLayout() const {
+TDImage::TBarLayout TDImage::BarLayout(bool Horizontal) const {
   TBarLayout b;
-  b.Length = G.ViewWidth;
-  b.Arrow = std::min(FBarHeight, b.Length / 2);
-  const std::int32_t track = b.Length - 2 * b.Arrow;
-  if (track <= 0 || G.ContentWidth <= 0) return b;
+  b.Length = Horizontal ? G.ViewWidth : G.ViewHeight;
+  const std::int32_t thickness = Horizontal ? FBarHeight : FBarWidth;
+  const std::int64_t content = Horizontal ? G.ContentWidth : G.ContentHeight;
+  const std::int64_t ofs = Horizontal ? FOfsX : FOfsY, maxOfs = Horizontal ? G.MaxOfsX : G.MaxOfsY;
+  b.Arrow = std::min(thickness, b.Length / 2);
+  const std::int32_t track = b.Track();
+  if (track <= 0 || content <= 0) return b;
   b.ThumbLength = std::int32_t(
-      std::clamp<std::int64_t>(MulDivRound(G.ViewWidth, track, G.ContentWidth), std::min(FBarHeight / 2, track), track));
-  b.ThumbStart = b.Arrow + (G.MaxOfsX > 0 ? std::int32_t(MulDivRound(track - b.ThumbLength, FOfsX, G.MaxOfsX)) : 0);
-  return b;
-}
-
-TDImage::TBarLayout TDImage::VertBarLayout() const {
-  TBarLayout b;
-  b.Length = G.ViewHeight;
-  b.Arrow = std::min(FBarWidth, b.Length / 2);
-  const std::int32_t track = b.Length - 2 * b.Arrow;
-  if (track <= 0 || G.ContentHeight <= 0) return b;
-  b.ThumbLength = std::int32_t(
-      std::clamp<std::int64_t>(MulDivRound(G.ViewHeight, track, G.ContentHeight), std::min(FBarWidth / 2, track), track));
-  b.ThumbStart = b.Arrow + (G.MaxOfsY > 0 ? std::int32_t(MulDivRound(track - b.ThumbLength, FOfsY, G.MaxOfsY)) : 0);
+      std::clamp<std::int64_t>(MulDivRound(b.Length, track, content), std::min(thickness / 2, track), track));
+  b.ThumbStart = b.Arrow + (maxOfs > 0 ? std::int32_t(MulDivRound(track - b.ThumbLength, ofs, maxOfs)) : 0);
   return b;
 }
 
@@ -325,8 +310,8 @@ TImageZone TDImage::HitZone(QPoint Point) const {
   };
   const int x = Point.x(), y = Point.y();
   if (x < 0 || y < 0 || x >= width() || y >= height()) return izNone;
-  if (G.VertBar && x >= G.ViewWidth && y < G.ViewHeight) return zoneAlong(VertBarLayout(), y, izVertThumb);
-  if (G.HorzBar && y >= G.ViewHeight && x < G.ViewWidth) return zoneAlong(HorzBarLayout(), x, izHorzThumb);
+  if (G.VertBar && x >= G.ViewWidth && y < G.ViewHeight) return zoneAlong(BarLayout(false), y, izVertThumb);
+  if (G.HorzBar && y >= G.ViewHeight && x < G.ViewWidth) return zoneAlong(BarLayout(true), x, izHorzThumb);
   return izPicture;
 }
 
@@ -338,7 +323,7 @@ void TDImage::DrawBars() {
 }
 
 void TDImage::DrawBar(bool Horizontal) {
-  const TBarLayout b = Horizontal ? HorzBarLayout() : VertBarLayout();
+  const TBarLayout b = BarLayout(Horizontal);
   const TImageZone first = Horizontal ? izHorzThumb : izVertThumb;
   // A piece of the bar from From to To along it.
   const auto part = [&](std::int32_t From, std::int32_t To) {
@@ -347,8 +332,9 @@ void TDImage::DrawBar(bool Horizontal) {
   const auto hot = [&](int Offset) { return HotTrack && FHoverZone == first + Offset; };
   const auto pressed = [&](int Offset) { return FPressedZone == first + Offset; };
 
-  const TDRect track = part(b.Arrow, b.Length - b.Arrow - 1);
-  Bitmap.Bar(track, clScrollBar, ef16);
+  // The whole bar, arrows included: their faces blend with what lies beneath, which must not
+  // be the last paint's.
+  Bitmap.Bar(part(0, b.Length - 1), clScrollBar, ef16);
   if (b.ThumbLength > 0) {
     if (pressed(3)) Bitmap.Bar(part(b.Arrow, b.ThumbStart - 1), cl3DDkShadow, ef08);
     if (pressed(4)) Bitmap.Bar(part(b.ThumbStart + b.ThumbLength, b.Length - b.Arrow - 1), cl3DDkShadow, ef08);
@@ -425,14 +411,24 @@ void TDImage::DrawPicture() {
 }
 
 // Smaller than the picture: the whole source part averaged down once, kept while it fits. Its
-// content is then no larger than the picture, so it lies within 32-bit coordinates.
+// content is then no larger than the picture, so it lies within 32-bit coordinates. Like the
+// replicated picture it shows a key colour as it is.
 void TDImage::DrawScaledPicture(std::int32_t X0, std::int32_t Y0) {
   if (!ScaledPicture || ScaledPicture->Width() != G.ContentWidth || ScaledPicture->Height() != G.ContentHeight) {
-    TDBitmap part;
-    part.SetSize(std::int32_t(G.SourceWidth), std::int32_t(G.SourceHeight), clNone);
-    part.Bmp(-FSourceRect.Left, -FSourceRect.Top, *FPicture, ef16);
     ScaledPicture = std::make_unique<TDBitmap>();
-    ScaledPicture->Resize(std::int32_t(G.ContentWidth), std::int32_t(G.ContentHeight), {}, &part);
+    const bool whole = G.SourceWidth == FPicture->Width() && G.SourceHeight == FPicture->Height();
+    TDBitmap part;
+    if (!whole) {
+      part.SwapRB = FPicture->SwapRB;
+      part.Transparent = FPicture->Transparent;
+      part.TransparentColor = FPicture->TransparentColor;
+      part.SetSize(std::int32_t(G.SourceWidth), std::int32_t(G.SourceHeight), clNone);
+      for (std::int32_t y = 0; y < part.Height(); ++y)
+        std::memcpy(part.GetPixAddr(0, y), FPicture->GetPixAddr(FSourceRect.Left, FSourceRect.Top + y),
+                    std::size_t(part.Width()) * sizeof(TPixel));
+    }
+    ScaledPicture->Resize(std::int32_t(G.ContentWidth), std::int32_t(G.ContentHeight), {}, whole ? FPicture : &part);
+    ScaledPicture->Transparent = false;
   }
   Bitmap.Bmp(X0, Y0, *ScaledPicture, ef16);
 }
@@ -440,8 +436,8 @@ void TDImage::DrawScaledPicture(std::int32_t X0, std::int32_t Y0) {
 // As large as the picture or larger: each visible pixel copies its source pixel, so only the
 // visible part is scaled, whatever the zoom.
 void TDImage::DrawReplicatedPicture(std::int64_t X0, std::int64_t Y0) {
-  const std::int64_t firstX = std::max<std::int64_t>(0, -X0), lastX = std::min<std::int64_t>(G.ContentWidth, G.ViewWidth - X0);
-  const std::int64_t firstY = std::max<std::int64_t>(0, -Y0), lastY = std::min<std::int64_t>(G.ContentHeight, G.ViewHeight - Y0);
+  const auto [firstX, lastX] = VisibleSpan(X0, G.ContentWidth, G.ViewWidth);
+  const auto [firstY, lastY] = VisibleSpan(Y0, G.ContentHeight, G.ViewHeight);
   if (firstX >= lastX || firstY >= lastY) return;
   const auto columns = std::size_t(lastX - firstX);
   ColumnMap.resize(columns);
@@ -472,8 +468,8 @@ void TDImage::DrawGrate(std::int64_t X0, std::int64_t Y0) {
   const auto starts = [](std::int64_t Index, std::int64_t Source, std::int64_t Content) {
     return Index == 0 || SourceIndex(Index, Source, Content) != SourceIndex(Index - 1, Source, Content);
   };
-  const std::int64_t firstX = std::max<std::int64_t>(0, -X0), lastX = std::min<std::int64_t>(G.ContentWidth, G.ViewWidth - X0);
-  const std::int64_t firstY = std::max<std::int64_t>(0, -Y0), lastY = std::min<std::int64_t>(G.ContentHeight, G.ViewHeight - Y0);
+  const auto [firstX, lastX] = VisibleSpan(X0, G.ContentWidth, G.ViewWidth);
+  const auto [firstY, lastY] = VisibleSpan(Y0, G.ContentHeight, G.ViewHeight);
   if (firstX >= lastX || firstY >= lastY) return;
   const auto top = std::int32_t(Y0 + firstY), bottom = std::int32_t(Y0 + lastY - 1);
   const auto left = std::int32_t(X0 + firstX), right = std::int32_t(X0 + lastX - 1);
@@ -537,15 +533,28 @@ void TDImage::mousePressEvent(QMouseEvent* Event) {
 
 // Shift on a bar: the thumb jumps to the point.
 void TDImage::JumpTo(TImageZone Zone, QPoint Point) {
-  if (IsHorzZone(Zone)) {
-    const TBarLayout b = HorzBarLayout();
-    const std::int32_t track = b.Length - 2 * b.Arrow;
-    if (track > 0) ScrollTo(MulDivRound(Point.x() - b.Arrow, G.MaxOfsX, track), FOfsY);
-  } else {
-    const TBarLayout b = VertBarLayout();
-    const std::int32_t track = b.Length - 2 * b.Arrow;
-    if (track > 0) ScrollTo(FOfsX, MulDivRound(Point.y() - b.Arrow, G.MaxOfsY, track));
-  }
+  const bool horizontal = IsHorzZone(Zone);
+  const TBarLayout b = BarLayout(horizontal);
+  if (b.Track() <= 0) return;
+  const std::int64_t pos = (horizontal ? Point.x() : Point.y()) - b.Arrow;
+  const std::int64_t ofs = MulDivRound(pos, horizontal ? G.MaxOfsX : G.MaxOfsY, b.Track());
+  ScrollAlong(horizontal, ofs);
+}
+
+// The thumb moves with the pointer: the content moves by the same share of its length.
+void TDImage::DragThumb(QPoint Point) {
+  const bool horizontal = FPressedZone == izHorzThumb;
+  const TBarLayout b = BarLayout(horizontal);
+  if (b.Track() <= 0) return;
+  const std::int64_t moved = horizontal ? Point.x() - MouseDownPos.x() : Point.y() - MouseDownPos.y();
+  ScrollAlong(horizontal, ThumbStartOfs + MulDivRound(horizontal ? G.ContentWidth : G.ContentHeight, moved, b.Track()));
+}
+
+void TDImage::ScrollAlong(bool Horizontal, std::int64_t Offset) {
+  if (Horizontal)
+    ScrollTo(Offset, FOfsY);
+  else
+    ScrollTo(FOfsX, Offset);
 }
 
 void TDImage::mouseMoveEvent(QMouseEvent* Event) {
@@ -557,17 +566,10 @@ void TDImage::mouseMoveEvent(QMouseEvent* Event) {
     Moved = std::abs(d.x()) >= DragThreshold || std::abs(d.y()) >= DragThreshold;
   }
   if (dragging && Moved) {
-    if (HandScrolling) {
+    if (HandScrolling)
       ScrollTo(HandAnchorX - p.x(), HandAnchorY - p.y());
-    } else if (FPressedZone == izHorzThumb) {
-      const TBarLayout b = HorzBarLayout();
-      const std::int32_t track = b.Length - 2 * b.Arrow;
-      if (track > 0) ScrollTo(ThumbStartOfs + MulDivRound(G.ContentWidth, p.x() - MouseDownPos.x(), track), FOfsY);
-    } else {
-      const TBarLayout b = VertBarLayout();
-      const std::int32_t track = b.Length - 2 * b.Arrow;
-      if (track > 0) ScrollTo(FOfsX, ThumbStartOfs + MulDivRound(G.ContentHeight, p.y() - MouseDownPos.y(), track));
-    }
+    else
+      DragThumb(p);
   }
   UpdateHover(p);
   if (FEnableZoom && !IsThumb(FPressedZone)) FMousePicturePos = PictureCoords(p);

@@ -153,6 +153,7 @@ class TDImage : public TDWinControl {
   // from the bar's start.
   struct TBarLayout {
     std::int32_t Length = 0, Arrow = 0, ThumbStart = 0, ThumbLength = 0;
+    std::int32_t Track() const { return Length - 2 * Arrow; }
   };
 
   const TDBitmap* FPicture = nullptr;
@@ -194,14 +195,14 @@ class TDImage : public TDWinControl {
 
   TGeometry ComputeGeometry(double Zoom) const;
   void Repaint();
-  void StoreZoom(double Value);
+  template <typename T>
+  void SetAndRepaint(T& Field, const T& Value);
   void ClampOffsets();
   void ApplyDisplayMode();
   double FitZoom() const;
   void DropScaledPicture();
 
-  TBarLayout HorzBarLayout() const;
-  TBarLayout VertBarLayout() const;
+  TBarLayout BarLayout(bool Horizontal) const;
   void DrawPicture();
   void DrawScaledPicture(std::int32_t X0, std::int32_t Y0);
   void DrawReplicatedPicture(std::int64_t X0, std::int64_t Y0);
@@ -215,6 +216,8 @@ class TDImage : public TDWinControl {
   void RepeatStep();
   void StepZone(TImageZone Zone);
   void JumpTo(TImageZone Zone, QPoint Point);
+  void DragThumb(QPoint Point);
+  void ScrollAlong(bool Horizontal, std::int64_t Offset);
   void UpdateHover(QPoint Point);
   void UpdateCursor();
   bool CanScroll() const { return G.MaxOfsX > 0 || G.MaxOfsY > 0; }

@@ -10,13 +10,15 @@
 #include <string>
 
 #include "gfx/uGraph.h"
+#include "ui/uDForm.h"
 #include "ui/uDWinControl.h"
 #include "ui/uDispl.h"
 
 class QShortcut;
 
 enum TBevelCut : std::uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
-enum TBorderStyle : std::uint8_t { bsNone, bsSingle };
+// The form's styles: a label uses only the first two, bsNone and bsSingle.
+using TBorderStyle = TFormBorderStyle;
 
 class TDLabel : public TDWinControl {
  public:

@@ -538,3 +538,74 @@ TEST_F(Image, SettingsWithABadZoomReadOne) {
     EXPECT_LE(Viewer.DisplayMode(), dmFitHeight);
   }
 }
+
+TEST_F(Image, SourceRectShowsItsPartAtEveryScale) {
+  Viewer.SetEnableZoom(true);
+  Viewer.SetCenter(false);
+  // Four columns: black, black, white, red.
+  auto picture = Picture(4, 2, clBlack);
+  picture->Bar(2, 0, 2, 1, clWhite, ef16);
+  picture->Bar(3, 0, 3, 1, clRed, ef16);
+  Viewer.SetPicture(picture.get());
+  Viewer.SetSourceRect({2, 0, 3, 1});
+  EXPECT_EQ(Viewer.SourceWidth(), 2);
+  Viewer.SetZoom(2);
+  QImage painted = Painted(Viewer);
+  EXPECT_EQ(At(painted, 1, 3), clWhite);
+  EXPECT_EQ(At(painted, 2, 0), clRed);
+  EXPECT_EQ(At(painted, 4, 0), ColorToRGB(clAppWorkSpace));
+  // Averaged down, only the part's own pixels count: white and red, no black.
+  Viewer.SetZoom(0.5);
+  painted = Painted(Viewer);
+  const TColor mixed = At(painted, 0, 0);
+  EXPECT_NEAR(GetRValue(mixed), 255, 1);
+  EXPECT_NEAR(GetGValue(mixed), 128, 1);
+  EXPECT_EQ(Viewer.ContentWidth(), 1);
+  // A part outside the picture shows nothing rather than memory beyond it.
+  Viewer.SetSourceRect({2, 0, 9, 1});
+  Viewer.SetZoom(1);
+  painted = Painted(Viewer);
+  EXPECT_EQ(At(painted, 0, 0), ColorToRGB(clAppWorkSpace));
+}
+
+TEST_F(Image, WheelStepsByKindAndPlace) {
+  Show(1000, 1000);
+  const std::int32_t lines = QApplication::wheelScrollLines();
+  const QPoint picture(20, 20), horzBar(50, 79 - Viewer.BarHeight() / 2);
+  const struct {
+    QPoint At;
+    Qt::KeyboardModifiers Modifiers;
+    std::int64_t X, Y;
+  } cases[] = {
+      {picture, Qt::NoModifier, 0, lines * TDImage::LineStep},
+      {horzBar, Qt::NoModifier, lines * TDImage::LineStep, 0},
+      {picture, Qt::ShiftModifier, 0, Viewer.ViewHeight()},
+      {horzBar, Qt::ShiftModifier, Viewer.ViewWidth(), 0},
+      {picture, Qt::AltModifier, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Viewer.ScrollTo(0, 0);
+    Wheel(Viewer, c.At, -120, c.Modifiers);
+    EXPECT_EQ(Viewer.OfsX(), c.X) << c.At.y() << " " << c.Modifiers;
+    EXPECT_EQ(Viewer.OfsY(), c.Y) << c.At.y() << " " << c.Modifiers;
+  }
+}
+
+TEST_F(Image, HotTrackingAndPressingChangeTheArrow) {
+  TFakeClock clock;
+  Show(100, 1000);
+  const QPoint arrow(99 - Viewer.BarWidth() / 2, Viewer.ViewHeight() - 3);
+  const QRect face(Viewer.ViewWidth(), Viewer.ViewHeight() - Viewer.BarWidth(), Viewer.BarWidth(), Viewer.BarWidth());
+  const QImage plain = Painted(Viewer).copy(face);
+  Move(Viewer, arrow, Qt::NoButton);
+  EXPECT_EQ(Viewer.HoverZone(), izDownArrow);
+  const QImage hot = Painted(Viewer).copy(face);
+  EXPECT_NE(hot, plain);
+  QTest::mousePress(&Viewer, Qt::LeftButton, {}, arrow);
+  const QImage pressed = Painted(Viewer).copy(face);
+  EXPECT_NE(pressed, hot);
+  QTest::mouseRelease(&Viewer, Qt::LeftButton, {}, arrow);
+  Viewer.HotTrack = false;
+  Viewer.Invalidate();
+  EXPECT_EQ(Painted(Viewer).copy(face), plain);
+}
