@@ -438,10 +438,12 @@ void TDView::mousePressEvent(QMouseEvent* Event) {
         Select(hit.Column, hit.Row, shift);
       break;
     case vzHeader:
+      if (Event->button() != Qt::LeftButton) break;
       FDraggedColumn = hit.Column;
       DragStart = p;
       break;
     case vzColumnEdge: {
+      if (Event->button() != Qt::LeftButton) break;
       FResizingColumn = ColumnOrder[std::size_t(hit.Column)];
       WidthBeforeResize = Columns[std::size_t(FResizingColumn)].Width;
       GrabOffset = p.x() - WidthBeforeResize;
@@ -469,7 +471,6 @@ void TDView::UpdateHot(QPoint Point) {
   const THit hit = HitTest(Point);
   const std::int32_t hotRow = hit.Zone == vzCell ? hit.Row : -1;
   if (hit.Zone != FZone || hit.Column != FHotColumn || hotRow != FHotRow) {
-    LastZone = FZone;
     FZone = hit.Zone;
     FHotColumn = hit.Column;
     FHotRow = hotRow;

@@ -53,7 +53,6 @@ extern bool ScrollLockOn;
 
 class TDView : public TDImage {
  public:
-  using TOnGetRowCount = std::function<std::int32_t(TDView& Sender)>;
   // Data arrives empty; Rect is the cell on the control (empty when the text is not painted).
   using TOnGetData = std::function<void(TDView& Sender, std::string& Data, std::int32_t ColIndex,
                                         std::int32_t RowIndex, const TDRect& Rect)>;
@@ -85,7 +84,6 @@ class TDView : public TDImage {
   std::vector<std::int32_t> SortColumns;
   std::vector<bool> SortDescending;
 
-  TOnGetRowCount OnGetRowCount;
   TOnGetData OnGetData;
   TOnColumnClick OnColumnClick;
   TOnCellClick OnCellClick;
@@ -145,7 +143,7 @@ class TDView : public TDImage {
 
   std::int32_t FRowHeight = 0;
   std::int32_t FHotColumn = -1, FHotRow = -1;
-  TViewZone FZone = vzNone, LastZone = vzNone;
+  TViewZone FZone = vzNone;
   std::int32_t FResizingColumn = -1, GrabOffset = 0, WidthBeforeResize = 0;
   std::int32_t FDraggedColumn = -1;
   QPoint DragStart;
