@@ -227,7 +227,7 @@ char32_t DecodeUtf8(std::string_view Text, std::size_t& i) {
     return lead;
   }
   const std::size_t length = SequenceLength(Text, i);
-  if (length == 0) return MalformedUtf8;
+  if (length == 0) return MalformedUtf8Char;
   char32_t c = lead & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(Text[i + k]) & 0x3F);
   i += length;
@@ -243,7 +243,7 @@ std::string Utf8ToCp1250(std::string_view Text) {
     if (const auto byte = std::uint8_t(Text[i]); byte < 0x80) {
       *out++ = char(byte);
       ++i;
-    } else if (const char32_t c = DecodeUtf8(Text, i); c != MalformedUtf8) {
+    } else if (const char32_t c = DecodeUtf8(Text, i); c != MalformedUtf8Char) {
       *out++ = char(Cp1250Byte(c));
     } else {
       return {};
@@ -347,7 +347,7 @@ std::u16string Utf8ToWide(std::string_view Text) {
   result.reserve(Text.size());
   for (std::size_t i = 0; i < Text.size();) {
     const char32_t c = DecodeUtf8(Text, i);
-    if (c == MalformedUtf8) return {};
+    if (c == MalformedUtf8Char) return {};
     if (c < 0x10000) {
       result += char16_t(c);
     } else {
@@ -392,7 +392,7 @@ std::string UpperCaseCzUtf8(std::string_view Text) {
     const char32_t c = DecodeUtf8(result, i);
     if (c < 0x80) {
       result[start] = char(UpCaseTable[c]);
-    } else if (c == MalformedUtf8) {
+    } else if (c == MalformedUtf8Char) {
       ++i;
     } else if (i - start == 2) {
       const std::uint8_t byte = Cp1250Byte(c);

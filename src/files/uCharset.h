@@ -26,8 +26,8 @@ bool IsValidUtf8(std::string_view Text);
 std::string ReplaceInvalidUtf8(std::string Text);
 
 // DecodeUtf8's answer for a byte that starts no well-formed character.
-inline constexpr char32_t MalformedUtf8 = 0xFFFFFFFF;
-// The character at Text[i] (i < size), and i moves past it; or MalformedUtf8, and i stays.
+inline constexpr char32_t MalformedUtf8Char = 0xFFFFFFFF;
+// The character at Text[i] (i < size), and i moves past it; or MalformedUtf8Char, and i stays.
 char32_t DecodeUtf8(std::string_view Text, std::size_t& i);
 void AppendUtf8(std::string& Out, char32_t Char);
 

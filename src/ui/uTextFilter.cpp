@@ -31,7 +31,7 @@ bool WordsBegin(std::string_view Pattern, std::string_view Text) {
 std::size_t FirstCharLength(std::string_view Text) {
   if (Text.empty()) return 0;
   std::size_t end = 0;
-  return DecodeUtf8(Text, end) == MalformedUtf8 ? 1 : end;
+  return DecodeUtf8(Text, end) == MalformedUtf8Char ? 1 : end;
 }
 }  // namespace
 
@@ -78,7 +78,7 @@ void TTextFilter::Normalize(std::string_view Text, std::string& Result) const {
     }
     const std::size_t start = i;
     const char32_t c = DecodeUtf8(Text, i);
-    if (c == MalformedUtf8) {
+    if (c == MalformedUtf8Char) {
       Result += Text[i++];
     } else if (const char ascii = FIgnoreDiacriticMarks ? Cp1250AsciiOf(c) : '\0') {
       Result += FIgnoreCase ? AsciiUpper(ascii) : ascii;
