@@ -1,16 +1,22 @@
 // Any settings text read into the image viewer must leave it sane (a positive finite zoom,
 // offsets inside the content, a display mode it knows), must paint, and must read back to the
-// same state once written.
+// same state once written. Read as a grid's, for as many columns as the text's length chooses,
+// the sort keys must be columns named once each, the widths lie in 0 … 32,767 and the order be
+// a permutation, again reading back once written.
 #include <QApplication>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <string_view>
+#include <vector>
 
 #include "files/uDIniFile.h"
 #include "shell/uMsg.h"
 #include "ui/uDImage.h"
+#include "ui/uDView.h"
 
 namespace {
 TDImage* Viewer = nullptr;
@@ -52,6 +58,33 @@ void CheckSane() {
   if (Viewer->OfsY() < 0 || Viewer->OfsY() > Viewer->MaxOfsY()) std::abort();
   if (Viewer->DisplayMode() > dmFitHeight) std::abort();
 }
+
+void CheckGridSettings(TDIniFile& Ini, std::int32_t Columns) {
+  TViewSettings current;
+  current.Widths.assign(std::size_t(Columns), 64);
+  current.ColumnOrder.resize(std::size_t(Columns));
+  std::iota(current.ColumnOrder.begin(), current.ColumnOrder.end(), 0);
+  const TViewSettings read = ReadViewSettings(Ini, "Viewer", current);
+  if (read.SortColumns.size() != read.SortDescending.size()) std::abort();
+  std::vector<bool> seen(std::size_t(Columns), false);
+  for (const std::int32_t column : read.SortColumns) {
+    if (column < 0 || column >= Columns || seen[std::size_t(column)]) std::abort();
+    seen[std::size_t(column)] = true;
+  }
+  if (read.Widths.size() != std::size_t(Columns)) std::abort();
+  for (const std::int32_t width : read.Widths)
+    if (width < 0 || width > 32767) std::abort();
+  std::vector<std::int32_t> order = read.ColumnOrder;
+  std::sort(order.begin(), order.end());
+  if (order != current.ColumnOrder) std::abort();
+
+  TMemoryIni written;
+  WriteViewSettings(written, "Viewer", read);
+  const TViewSettings again = ReadViewSettings(written, "Viewer", current);
+  if (again.SortColumns != read.SortColumns || again.SortDescending != read.SortDescending ||
+      again.Widths != read.Widths || again.ColumnOrder != read.ColumnOrder)
+    std::abort();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -71,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   TMemoryIni read;
   read.AddText(std::string_view(reinterpret_cast<const char*>(Data), Size));
   Viewer->RWOptions(read, false);
+  CheckGridSettings(read, std::int32_t(Size % 12));
   Ignores.clear();
   CheckSane();
   Viewer->grab();

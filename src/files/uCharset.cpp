@@ -181,6 +181,8 @@ constexpr std::array<TUtf8Bytes, 256> BuildCp1250Utf8() {
 
 constexpr std::array<TUtf8Bytes, 256> Cp1250Utf8 = BuildCp1250Utf8();
 
+}  // namespace
+
 void AppendUtf8(std::string& Out, char32_t Char) {
   if (Char < 0x10000) {
     const TUtf8Bytes bytes = EncodeUtf8(char16_t(Char));
@@ -192,6 +194,7 @@ void AppendUtf8(std::string& Out, char32_t Char) {
   Out.append(bytes, 4);
 }
 
+namespace {
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Length of the sequence starting at Text[i], or 0 when it is malformed.
@@ -215,9 +218,8 @@ std::size_t SequenceLength(std::string_view Text, std::size_t i) {
   return 0;
 }
 
-constexpr char32_t Malformed = 0xFFFFFFFF;
+}  // namespace
 
-// The character at Text[i], and i moves past it; or Malformed, and i stays.
 char32_t DecodeUtf8(std::string_view Text, std::size_t& i) {
   const auto lead = static_cast<unsigned char>(Text[i]);
   if (lead < 0x80) {
@@ -225,12 +227,14 @@ char32_t DecodeUtf8(std::string_view Text, std::size_t& i) {
     return lead;
   }
   const std::size_t length = SequenceLength(Text, i);
-  if (length == 0) return Malformed;
+  if (length == 0) return MalformedUtf8Char;
   char32_t c = lead & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(Text[i + k]) & 0x3F);
   i += length;
   return c;
 }
+
+namespace {
 
 std::string Utf8ToCp1250(std::string_view Text) {
   std::string result(Text.size(), '\0');
@@ -239,7 +243,7 @@ std::string Utf8ToCp1250(std::string_view Text) {
     if (const auto byte = std::uint8_t(Text[i]); byte < 0x80) {
       *out++ = char(byte);
       ++i;
-    } else if (const char32_t c = DecodeUtf8(Text, i); c != Malformed) {
+    } else if (const char32_t c = DecodeUtf8(Text, i); c != MalformedUtf8Char) {
       *out++ = char(Cp1250Byte(c));
     } else {
       return {};
@@ -345,7 +349,7 @@ std::u16string Utf8ToWide(std::string_view Text) {
   result.reserve(Text.size());
   for (std::size_t i = 0; i < Text.size();) {
     const char32_t c = DecodeUtf8(Text, i);
-    if (c == Malformed) return {};
+    if (c == MalformedUtf8Char) return {};
     if (c < 0x10000) {
       result += char16_t(c);
     } else {
@@ -370,6 +374,13 @@ std::string WideToUtf8(std::u16string_view Text) {
   return result;
 }
 
+char Cp1250AsciiOf(char32_t Char) {
+  const std::uint8_t byte = Cp1250Byte(Char);
+  if (byte < 0x80) return Char == byte ? char(byte) : '\0';
+  const std::uint8_t ascii = CodePageTable[cpAscii][0][byte - 0x80];
+  return ascii < 0x80 ? char(ascii) : '\0';
+}
+
 std::string UpperCaseCz(std::string_view Text) {
   std::string result(Text);
   for (char& c : result) c = char(UpCaseTable[std::uint8_t(c)]);
@@ -383,7 +394,7 @@ std::string UpperCaseCzUtf8(std::string_view Text) {
     const char32_t c = DecodeUtf8(result, i);
     if (c < 0x80) {
       result[start] = char(UpCaseTable[c]);
-    } else if (c == Malformed) {
+    } else if (c == MalformedUtf8Char) {
       ++i;
     } else if (i - start == 2) {
       const std::uint8_t byte = Cp1250Byte(c);

@@ -28,6 +28,16 @@ std::string ReplaceInvalidUtf8(std::string Text);
 // The length of the longest well-formed start of Text.
 std::size_t ValidUtf8Prefix(std::string_view Text);
 
+// DecodeUtf8's answer for a byte that starts no well-formed character.
+inline constexpr char32_t MalformedUtf8Char = 0xFFFFFFFF;
+// The character at Text[i] (i < size), and i moves past it; or MalformedUtf8Char, and i stays.
+char32_t DecodeUtf8(std::string_view Text, std::size_t& i);
+void AppendUtf8(std::string& Out, char32_t Char);
+
+// What CodePageTable makes of a windows-1250 character in ASCII: ASCII stays, a letter loses its
+// marks. 0 where windows-1250 lacks the character or the table keeps a non-ASCII byte.
+char Cp1250AsciiOf(char32_t Char);
+
 // Bytes below 0x80 stay; between 8-bit code pages the length never changes. UTF-8 goes through
 // windows-1250: characters it lacks become '?', and malformed UTF-8 gives an empty text.
 void ConvertCharset(std::string& Text, TCodePage From, TCodePage To);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <langinfo.h>
 #include <locale.h>
+#include <wctype.h>
 
 namespace {
 // Owns the locale handle for the life of the process.
@@ -42,6 +43,27 @@ const TUserLocale& UserLocale() {
   static const TUserLocale locale;
   return locale;
 }
+
+// The user's character classes, with UTF-8 characters.
+class TUtf8CharLocale {
+ public:
+  TUtf8CharLocale() {
+    FHandle = newlocale(LC_CTYPE_MASK, "", locale_t(0));
+    if (FHandle != locale_t(0) && std::string_view(nl_langinfo_l(CODESET, FHandle)) == "UTF-8") return;
+    if (FHandle != locale_t(0)) freelocale(FHandle);
+    FHandle = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+  }
+  ~TUtf8CharLocale() {
+    if (FHandle != locale_t(0)) freelocale(FHandle);
+  }
+  TUtf8CharLocale(const TUtf8CharLocale&) = delete;
+  TUtf8CharLocale& operator=(const TUtf8CharLocale&) = delete;
+
+  locale_t Handle() const { return FHandle; }
+
+ private:
+  locale_t FHandle = locale_t(0);
+};
 
 // The calendar fields only: what strptime_l starts from.
 std::tm FieldsOf(const TDateTimeParts& Parts) {
@@ -105,6 +127,11 @@ std::string SystemLanguageName() {
 }
 
 const TLocaleInfo& UserLocaleInfo() { return UserLocale().Info(); }
+
+char32_t UpperCaseChar(char32_t Char) {
+  static const TUtf8CharLocale locale;
+  return locale.Handle() == locale_t(0) ? Char : char32_t(towupper_l(wint_t(Char), locale.Handle()));
+}
 
 std::string FormatLocaleDateTime(const std::string& Format, const TDateTimeParts& Parts) {
   const locale_t handle = UserLocale().Handle();

@@ -18,6 +18,10 @@ struct TLocaleInfo {
 
 const TLocaleInfo& UserLocaleInfo();
 
+// Char in upper case by the user's locale. The program's text is UTF-8 whatever the locale says,
+// so a locale whose characters are not (C, POSIX) gives way to C.UTF-8 here.
+char32_t UpperCaseChar(char32_t Char);
+
 // The date-time written with a strftime format in the user's locale; empty on failure.
 std::string FormatLocaleDateTime(const std::string& Format, const TDateTimeParts& Parts);
 

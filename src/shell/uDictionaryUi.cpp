@@ -14,6 +14,7 @@
 
 #include "shell/uDictionary.h"
 #include "ui/uDLabel.h"
+#include "ui/uDView.h"
 
 namespace {
 bool Translating() { return Dictionary && Dictionary->LanguageIndex >= 0; }
@@ -36,6 +37,14 @@ QByteArray IndexedRole(const char* Role, int Index) { return Role + QByteArray::
 
 void TranslateTabs(QTabWidget& Tabs) {
   for (int i = 0; i < Tabs.count(); ++i) Tabs.setTabText(i, Translated(Tabs, IndexedRole("tab", i), Tabs.tabText(i)));
+}
+
+void TranslateColumns(TDView& View) {
+  for (std::size_t i = 0; i < View.Columns.size(); ++i) {
+    std::string& caption = View.Columns[i].Caption;
+    caption = Translated(View, IndexedRole("column", int(i)), QString::fromStdString(caption)).toStdString();
+  }
+  View.Invalidate();
 }
 
 void TranslateItems(QComboBox& Box) {
@@ -68,6 +77,8 @@ void TranslateKind(QWidget& Widget) {
     TranslateTabs(*tabs);
   else if (auto* box = qobject_cast<QComboBox*>(&Widget))
     TranslateItems(*box);
+  else if (auto* view = dynamic_cast<TDView*>(&Widget))
+    TranslateColumns(*view);
 }
 
 // Menus and combo boxes are translated whole; a tab widget's pages are entered by themselves.

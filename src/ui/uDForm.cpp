@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QIcon>
 #include <QKeyEvent>
@@ -288,6 +290,10 @@ QPoint TDForm::CenterPosition() const {
   else if (const QScreen* monitor = screen())
     target = monitor->availableGeometry();
   return {target.x() + (target.width() - size.width()) / 2, target.y() + (target.height() - size.height()) / 2};
+}
+
+void TDForm::StretchComboBox(QComboBox& ComboBox) const {
+  ComboBox.resize(ClientWidth() - ComboBox.x() - 8, ComboBox.height());
 }
 
 void TDForm::Center() { move(CenterPosition()); }

@@ -11,6 +11,7 @@
 
 #include "gfx/uDBitmap.h"
 
+class QComboBox;
 class QEventLoop;
 class QMenuBar;
 class QPushButton;
@@ -73,6 +74,9 @@ class TDForm : public QWidget {
   // Kept within the size limits and the monitor's work area. Before the frame is known (a
   // window not yet shown) the size is corrected once the frame appears.
   void SetOuterBounds(QRect Bounds);
+
+  // Widens ComboBox to 8 pixels from the client area's right edge.
+  void StretchComboBox(QComboBox& ComboBox) const;
 
   void KeepOnScreen();
   // Top-left point that centres the form over the active form, else on its monitor.

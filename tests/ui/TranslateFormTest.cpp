@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +24,10 @@
 #include "shell/uDictionary.h"
 #include "shell/uDictionaryUi.h"
 #include "ui/uDButton.h"
+#include "ui/fFind.h"
 #include "ui/uDForm.h"
 #include "ui/uDLabel.h"
+#include "ui/uDView.h"
 
 namespace {
 const std::string Mark = "\xEF\xBB\xBF";
@@ -253,3 +256,32 @@ TEST_F(TranslateWindows, NoLanguageMenuWithoutDictionaryFiles) {
   EXPECT_EQ(Dictionary->LanguageMenu, nullptr);
 }
 }  // namespace
+
+TEST_F(TranslateWindows, GridColumnCaptionsOnceEach) {
+  Language("Czech", SampleEntries);
+  StartDictionary();
+  TDForm form("fList");
+  auto* grid = new TDView("ViewFiles", form.Client());
+  grid->AddColumn("File", 80, false, true, taLeftJustify);
+  grid->AddColumn("Save", 80, false, true, taLeftJustify);
+  grid->SetColumnCount(3);
+  TranslateForm(form);
+  TranslateForm(form);
+  EXPECT_EQ(grid->Columns[0].Caption, "Soubor");
+  EXPECT_EQ(grid->Columns[1].Caption, "Uložit");
+  EXPECT_EQ(grid->Columns[2].Caption, "<Empty>");
+}
+
+TEST_F(TranslateWindows, FindDialogFromTheShippedCzechDictionary) {
+  std::ifstream shipped(std::string(TL_SOURCE_DIR) + "/resources/Languages/Czech.csv", std::ios::binary);
+  std::string entries((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(entries.starts_with(Mark));
+  Language("Czech", entries.substr(Mark.size()));
+  StartDictionary();
+  TfFindDialog dialog;
+  EXPECT_EQ(dialog.windowTitle(), "Najít text");
+  EXPECT_EQ(dialog.LabelText->text(), "Hledaný text:");
+  EXPECT_EQ(dialog.cbWholeWordsOnly->text(), "Pouze celá slova");
+  EXPECT_EQ(dialog.cbInteligentMode->toolTip(), "\"this is my pen\" lze najít vzorem \"t i m p\"");
+  EXPECT_EQ(dialog.ButtonCancel->Caption(), "Zrušit");
+}

@@ -1,0 +1,81 @@
+// Shows a grid of sound events with the find dialog over it, filtering by an abbreviation, and
+// saves a picture of the two to the file named by the first argument.
+#include <QComboBox>
+#include <QEventLoop>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <array>
+#include <cstdio>
+
+#include "ui/fFind.h"
+#include "ui/uDApplication.h"
+#include "ui/uDView.h"
+
+namespace {
+struct TEvent {
+  const char* Name;
+  const char* File;
+  const char* Length;
+};
+
+constexpr std::array<TEvent, 14> Events = {{
+    {"Button down", "BDown.wav", "0.08 s"},      {"Button up", "BUp.wav", "0.07 s"},
+    {"Message error", "Error.wav", "0.61 s"},    {"Message warning", "Warning.wav", "0.52 s"},
+    {"Message information", "Info.wav", "0.40 s"}, {"Window open", "Open.wav", "0.30 s"},
+    {"Window close", "Close.wav", "0.28 s"},     {"Tree solved", "Solved.wav", "0.95 s"},
+    {"Samples generated", "Samples.wav", "1.20 s"}, {"Update found", "Found.wav", "0.66 s"},
+    {"Update failed", "Failed.wav", "0.74 s"},   {"Update not needed", "Same.wav", "0.33 s"},
+    {"Incomplete tree", "Warning.wav", "0.52 s"}, {"Duplicate node", "Error.wav", "0.61 s"},
+}};
+}  // namespace
+
+int main(int argc, char** argv) {
+  TDApplication application(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
+    return 2;
+  }
+  TDForm form("fSounds");
+  form.SetCaption("Sounds");
+  form.SetClientSize(520, 300);
+  form.move(40, 40);
+  auto* grid = new TDView("ViewSounds", form.Client());
+  grid->setGeometry(8, 8, 504, 284);
+  grid->AddColumn("Event", 200, false, true, taLeftJustify);
+  grid->AddColumn("Sound file", 150, false, true, taLeftJustify);
+  grid->AddColumn("Length", 80, false, true, taRightJustify);
+  grid->OnGetData = [](TDView&, std::string& Data, std::int32_t Column, std::int32_t Row, const TDRect&) {
+    const TEvent& event = Events[std::size_t(Row)];
+    Data = Column == 0 ? event.Name : Column == 1 ? event.File : event.Length;
+  };
+  grid->SortColumns = {0};
+  grid->SortDescending = {false};
+  grid->SetRowCount(std::int32_t(Events.size()));
+  form.show();
+  grid->setFocus();
+  grid->Select(0, 1, Qt::NoModifier);
+
+  TfFindDialog dialog;
+  dialog.SetFilter(&grid->Filter());
+  dialog.move(300, 200);
+  dialog.show();
+  dialog.cbPattern->setEditText("u f");
+  // Let both windows finish painting before they are photographed. Not through the
+  // application's quit, which would close the dialog and with it the filter.
+  QEventLoop painting;
+  QTimer::singleShot(400, &painting, &QEventLoop::quit);
+  painting.exec();
+  // Both windows in one picture, the dialog where it stands over the grid.
+  const QRect area = form.geometry().united(dialog.geometry());
+  QPixmap picture(area.size());
+  picture.fill(Qt::darkGray);
+  QPainter canvas(&picture);
+  canvas.drawPixmap(form.geometry().topLeft() - area.topLeft(), form.grab());
+  const QRect dialogArea(dialog.geometry().topLeft() - area.topLeft(), dialog.size());
+  canvas.drawPixmap(dialogArea.topLeft(), dialog.grab());
+  canvas.setPen(Qt::black);
+  canvas.drawRect(dialogArea.adjusted(0, 0, -1, -1));
+  canvas.end();
+  return picture.save(argv[1]) ? 0 : 1;
+}
