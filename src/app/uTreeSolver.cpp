@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -248,13 +250,22 @@ class TPathWalker {
  private:
   // The child of Node that Letter leads to, created when it does not exist yet.
   TNode* Step(TNode* Node, char Letter, std::uint32_t& Missing) {
-    TNode*& child = (Letter | 0x20) == 'r' ? Node->Right : Node->Left;
+    TNode*& child = ChildLink(Node, (Letter | 0x20) == 'r');
     if (!child) {
       child = NewNode();
       ++Missing;
       ++FCreated;
     }
     return child;
+  }
+
+  // The link to Node's right or left child, chosen by arithmetic: a branch would be mispredicted on
+  // every other letter of a random path.
+  static TNode*& ChildLink(TNode* Node, bool Right) {
+    static_assert(std::is_standard_layout_v<TNode>);
+    constexpr std::size_t RightFromLeft = offsetof(TNode, Right) - offsetof(TNode, Left);
+    char* left = reinterpret_cast<char*>(Node) + offsetof(TNode, Left);
+    return *reinterpret_cast<TNode**>(left + RightFromLeft * std::size_t(Right));
   }
 
   // Makes room for the nodes of Count levels.
