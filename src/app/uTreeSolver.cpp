@@ -320,7 +320,7 @@ void ReadTreePairs(TDParser& Parser, TPathWalker& Walker, std::uint32_t& Missing
                    std::uint32_t& MaxPathLength) {
   constexpr std::uint32_t ValueLimit = 256;
   while (!AtEndToken(Parser)) {
-    // The common pair, "(" value "," path ")", is read without a call per token.
+    // In the common pair, "(" value "," path ")", value, comma and path are one tokenizer step.
     if (std::uint32_t plainValue;
         Parser.InputType == tkLParen && Parser.NextIntegerCommaIdentifier(ValueLimit, plainValue)) {
       PlaceValue(WalkPathToken(Parser, Walker, Missing, MaxPathLength), std::int32_t(plainValue), Missing, Duplicate);
