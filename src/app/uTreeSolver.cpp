@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -248,13 +250,22 @@ class TPathWalker {
  private:
   // The child of Node that Letter leads to, created when it does not exist yet.
   TNode* Step(TNode* Node, char Letter, std::uint32_t& Missing) {
-    TNode*& child = (Letter | 0x20) == 'r' ? Node->Right : Node->Left;
+    TNode*& child = ChildLink(Node, (Letter | 0x20) == 'r');
     if (!child) {
       child = NewNode();
       ++Missing;
       ++FCreated;
     }
     return child;
+  }
+
+  // The link to Node's right or left child, chosen by arithmetic: a branch would be mispredicted on
+  // every other letter of a random path.
+  static TNode*& ChildLink(TNode* Node, bool Right) {
+    static_assert(std::is_standard_layout_v<TNode>);
+    constexpr std::size_t RightFromLeft = offsetof(TNode, Right) - offsetof(TNode, Left);
+    char* left = reinterpret_cast<char*>(Node) + offsetof(TNode, Left);
+    return *reinterpret_cast<TNode**>(left + RightFromLeft * std::size_t(Right));
   }
 
   // Makes room for the nodes of Count levels.
@@ -279,16 +290,49 @@ std::string ValueOutOfRangeText(std::int32_t Value) {
          IntToText(255, 0, ofRegional);
 }
 
+// The path token that is current (if any) walked from the root, the token passed.
+TNode* WalkPathToken(TDParser& Parser, TPathWalker& Walker, std::uint32_t& Missing, std::uint32_t& MaxPathLength) {
+  if (Parser.InputType != tkIdentifier) return Root;
+  const std::string_view path = Parser.TokenChars();
+  MaxPathLength = std::max(MaxPathLength, std::uint32_t(path.size()));
+  TNode* node = Walker.Walk(path, Missing);
+  Parser.NextToken();
+  return node;
+}
+
+// Gives Node its value, unless it has one already.
+void PlaceValue(TNode* Node, std::int32_t Value, std::uint32_t& Missing, bool& Duplicate) {
+  if (Node->Value == -1) {
+    Node->Value = Value;
+    --Missing;
+  } else {
+    Duplicate = true;
+  }
+}
+
+void PassPairEnd(TDParser& Parser) {
+  if (Parser.InputType == tkRParen) Parser.NextToken();
+  else Parser.Report(mkIdentifierExpected, Parser.TokenChars());
+}
+
 // Reads the pairs of one tree up to its closing "()" or the end of the text.
 void ReadTreePairs(TDParser& Parser, TPathWalker& Walker, std::uint32_t& Missing, bool& Duplicate,
                    std::uint32_t& MaxPathLength) {
+  constexpr std::uint32_t ValueLimit = 256;
   while (!AtEndToken(Parser)) {
+    // In the common pair, "(" value "," path ")", value, comma and path are one tokenizer step.
+    if (std::uint32_t plainValue;
+        Parser.InputType == tkLParen && Parser.NextIntegerCommaIdentifier(ValueLimit, plainValue)) {
+      PlaceValue(WalkPathToken(Parser, Walker, Missing, MaxPathLength), std::int32_t(plainValue), Missing, Duplicate);
+      PassPairEnd(Parser);
+      continue;
+    }
     if (Parser.InputType == tkLParen) Parser.NextToken();
     else Parser.Report(mkExpectedFound, "(", Parser.TokenChars());
 
     std::int32_t value = 0;
     if (Parser.InputType == tkInteger) {
-      if (std::uint32_t(Parser.TokenInteger) >= 256 && Parser.Messages)
+      if (std::uint32_t(Parser.TokenInteger) >= ValueLimit && Parser.Messages)
         Parser.Report(mkValueOutOfRange, ValueOutOfRangeText(Parser.TokenInteger));
       value = Parser.TokenInteger & 0xFF;
       Parser.NextToken();
@@ -303,22 +347,8 @@ void ReadTreePairs(TDParser& Parser, TPathWalker& Walker, std::uint32_t& Missing
     if (Parser.InputType == tkComma) Parser.NextToken();
     else Parser.Report(mkExpectedFound, ",", Parser.TokenChars());
 
-    TNode* node = Root;
-    if (Parser.InputType == tkIdentifier) {
-      const std::string_view path = Parser.TokenChars();
-      MaxPathLength = std::max(MaxPathLength, std::uint32_t(path.size()));
-      node = Walker.Walk(path, Missing);
-      Parser.NextToken();
-    }
-    if (node->Value == -1) {
-      node->Value = value;
-      --Missing;
-    } else {
-      Duplicate = true;
-    }
-
-    if (Parser.InputType == tkRParen) Parser.NextToken();
-    else Parser.Report(mkIdentifierExpected, Parser.TokenChars());
+    PlaceValue(WalkPathToken(Parser, Walker, Missing, MaxPathLength), value, Missing, Duplicate);
+    PassPairEnd(Parser);
   }
 }
 

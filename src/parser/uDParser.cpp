@@ -145,6 +145,13 @@ std::size_t ShortDigitRun(const char* Text, std::uint32_t& Value) {
   return length;
 }
 
+// True when NextToken reads a character of this class as punctuation: it is no blank or line end and
+// starts no number or identifier.
+bool ReadsAsPunctuation(std::uint8_t CharClass) {
+  return CharClass != ccBlank && CharClass != ccLineEnd && CharClass != ccDigit && CharClass != ccNumberPrefix &&
+         CharClass != ccLetter && CharClass != 1;
+}
+
 // Digits '0'-'9' count in every base (they are not checked against it); A-F only in base 16.
 unsigned DigitIn(char c, unsigned Base) {
   if (c >= '0' && c <= '9') return unsigned(c - '0');
@@ -281,6 +288,28 @@ void TDParser::ReadNumberToken(std::uint8_t CharClass) {
   SetTokenChars(start);
 }
 
+bool TDParser::NextIntegerCommaIdentifier(std::uint32_t Below, std::uint32_t& Integer) {
+  // With nothing between the three tokens, no blank, line end, comment or string is passed.
+  if (CommentState != csOutside || EnableStrings || EnableComments || Position >= TextLength) return false;
+  std::size_t comma;
+  std::uint32_t value;
+  if (CharClasses[static_cast<unsigned char>(Buffer[Position])] != ccDigit ||
+      !PlainIntegerAt(Position, comma, value) || value >= Below)
+    return false;
+  const std::size_t word = comma + 1;
+  if (word >= TextLength || Buffer[comma] != ',' || !ReadsAsPunctuation(CharClasses[static_cast<unsigned char>(',')]))
+    return false;
+  const std::uint8_t wordClass = CharClasses[static_cast<unsigned char>(Buffer[word])];
+  if (wordClass != ccLetter && wordClass != 1) return false;
+  Position = wordClass == 1 ? word + 1 : IdentifierRestEnd(word + 1);
+  InputType = tkIdentifier;
+  std::memset(&TokenReal, 0, sizeof TokenReal);
+  TokenInteger = 0;
+  SetTokenChars(word);
+  Integer = value;
+  return true;
+}
+
 void TDParser::SetTokenChars(std::size_t Start) {
   TokenStart = Start;
   TokenEnd = Position;
@@ -345,31 +374,34 @@ void TDParser::ReadIdentifier(std::uint8_t FirstClass) {
   SetTokenChars(start);
 }
 
-// Passes letters and digits; a class-1 character is taken and ends the identifier. The classes of
-// eight characters are looked up into one word, and the first that stops is found from it, so the
-// length of an identifier costs no mispredicted branch.
-void TDParser::PassIdentifierRest() {
+void TDParser::PassIdentifierRest() { Position = IdentifierRestEnd(Position); }
+
+// Where the letters and digits from From end; a class-1 character is taken and ends the identifier.
+// The classes of eight characters are looked up into one word, and the first that stops is found
+// from it, so the length of an identifier costs no mispredicted branch.
+std::size_t TDParser::IdentifierRestEnd(std::size_t From) const {
   constexpr std::size_t Word = 8;
-  while (TextLength - Position >= Word) {
+  std::size_t position = From;
+  while (TextLength - position >= Word) {
     std::uint64_t classes = 0;
     for (std::size_t i = 0; i < Word; ++i)
-      classes |= std::uint64_t(CharClasses[static_cast<unsigned char>(Buffer[Position + i])]) << (8 * i);
+      classes |= std::uint64_t(CharClasses[static_cast<unsigned char>(Buffer[position + i])]) << (8 * i);
     const std::uint64_t stops =
         ~(ZeroBytes(classes ^ ccLetter * ByteOnes) | ZeroBytes(classes ^ ccDigit * ByteOnes)) & HighBits;
     if (stops == 0) {
-      Position += Word;
+      position += Word;
       continue;
     }
-    Position += std::size_t(std::countr_zero(stops) / 8);
-    if (CharClasses[static_cast<unsigned char>(Buffer[Position])] == 1) ++Position;
-    return;
+    position += std::size_t(std::countr_zero(stops) / 8);
+    return CharClasses[static_cast<unsigned char>(Buffer[position])] == 1 ? position + 1 : position;
   }
-  while (Position < TextLength) {
-    const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[Position])];
-    if (charClass != ccLetter && charClass != ccDigit && charClass != 1) return;
-    ++Position;
-    if (charClass == 1) return;
+  while (position < TextLength) {
+    const std::uint8_t charClass = CharClasses[static_cast<unsigned char>(Buffer[position])];
+    if (charClass != ccLetter && charClass != ccDigit && charClass != 1) return position;
+    ++position;
+    if (charClass == 1) return position;
   }
+  return position;
 }
 
 inline void TDParser::ReadPunctuation(unsigned char c) {
@@ -393,25 +425,34 @@ bool TDParser::SeparatorIsDigit() const {
 // The common number: up to nine decimal digits that nothing of the number syntax follows. Read
 // straight, with the value the full reader gives; false leaves Position to the full reader.
 inline bool TDParser::ReadPlainInteger() {
-  constexpr std::size_t MaxDigits = 9;  // below 2^31, so the value is its own rounding
-  if (SeparatorIsDigit()) return false;
-  const std::size_t start = Position;
-  std::uint32_t value = 0;
-  std::size_t length = TextLength - start >= 8 ? ShortDigitRun(Buffer + start, value) : 8;
-  if (length == 8) {
-    // Long runs, and the last bytes of the text, digit by digit.
-    const std::size_t limit = std::min(TextLength - start, MaxDigits + 1);
-    for (length = 0, value = 0; length < limit && Buffer[start + length] >= '0' && Buffer[start + length] <= '9';
-         ++length)
-      value = value * 10 + unsigned(Buffer[start + length] - '0');
-    if (length > MaxDigits) return false;
-  }
-  const std::size_t position = start + length;
-  const bool loneZero = length == 1 && Buffer[start] == '0';
-  if (position < TextLength && !EndsNumberHere(Buffer[position], loneZero)) return false;
-  Position = position;
+  std::size_t end;
+  std::uint32_t value;
+  if (!PlainIntegerAt(Position, end, value)) return false;
+  Position = end;
   TokenReal = value;
   TokenInteger = std::int32_t(value);
+  return true;
+}
+
+// Whether the text at Start is a plain integer; if so, where it ends and its value.
+inline bool TDParser::PlainIntegerAt(std::size_t Start, std::size_t& End, std::uint32_t& Value) const {
+  constexpr std::size_t MaxDigits = 9;  // below 2^31, so the value is its own rounding
+  if (SeparatorIsDigit()) return false;
+  std::uint32_t value = 0;
+  std::size_t length = TextLength - Start >= 8 ? ShortDigitRun(Buffer + Start, value) : 8;
+  if (length == 8) {
+    // Long runs, and the last bytes of the text, digit by digit.
+    const std::size_t limit = std::min(TextLength - Start, MaxDigits + 1);
+    for (length = 0, value = 0; length < limit && Buffer[Start + length] >= '0' && Buffer[Start + length] <= '9';
+         ++length)
+      value = value * 10 + unsigned(Buffer[Start + length] - '0');
+    if (length > MaxDigits) return false;
+  }
+  const std::size_t end = Start + length;
+  const bool loneZero = length == 1 && Buffer[Start] == '0';
+  if (end < TextLength && !EndsNumberHere(Buffer[end], loneZero)) return false;
+  End = end;
+  Value = value;
   return true;
 }
 

@@ -107,6 +107,10 @@ class TDParser {
   TDParser& operator=(const TDParser&) = delete;
 
   void NextToken();
+  // When a plain integer below Below, ',' and an identifier follow the current token with nothing
+  // between them, reads them as three NextToken calls would, leaving the identifier as the
+  // current token, and puts the integer in Integer. Otherwise false, and nothing is read.
+  bool NextIntegerCommaIdentifier(std::uint32_t Below, std::uint32_t& Integer);
   // Passes a ':' or reports that one is missing.
   void ExpectColon();
   // Up to four numbers separated by ':' (days:hours:minutes:seconds), in milliseconds,
@@ -173,6 +177,7 @@ class TDParser {
   void ReadNumber();
   bool SeparatorIsDigit() const;
   bool ReadPlainInteger();
+  bool PlainIntegerAt(std::size_t Start, std::size_t& End, std::uint32_t& Value) const;
   bool EndsNumberHere(char Next, bool AfterLoneZero) const;
   void SetTokenChars(std::size_t Start);
   [[gnu::noinline]] void CopyTokenChars();
@@ -185,6 +190,7 @@ class TDParser {
   long double ApplyExponent(long double Mantissa);
   void ReadIdentifier(std::uint8_t FirstClass);
   void PassIdentifierRest();
+  std::size_t IdentifierRestEnd(std::size_t From) const;
   [[gnu::always_inline]] void ReadPunctuation(unsigned char c);
   void AddReport(std::string Text);
 

@@ -393,3 +393,104 @@ TEST(Tokenizer, TokenCharsWithoutCopiesMatchTheCopiedTexts) {
       EXPECT_EQ(TParserMessages::MessageToText(viewReports[i]), TParserMessages::MessageToText(copiedReports[i]));
   }
 }
+
+namespace {
+struct TTokenizerSettings {
+  std::string decimalSep{}, thousandSep{};
+  bool strings = false, comments = false, copyText = true;
+  unsigned char changedChar = 0;  // 0: the classes as they are
+  std::uint8_t changedClass = 0;
+};
+
+void Configure(TDParser& Parser, const TTokenizerSettings& Settings, TParserMessages& Messages) {
+  Parser.DecimalSep = Settings.decimalSep;
+  Parser.ThousandSep = Settings.thousandSep;
+  Parser.EnableStrings = Settings.strings;
+  Parser.EnableComments = Settings.comments;
+  Parser.CopyTokenText = Settings.copyText;
+  if (Settings.changedChar) Parser.CharClasses[Settings.changedChar] = Settings.changedClass;
+  Parser.Messages = &Messages;
+}
+
+void ExpectSameState(const TDParser& Fast, const TDParser& General, const std::string& Text) {
+  EXPECT_EQ(Fast.InputType, General.InputType) << Text;
+  EXPECT_EQ(Fast.TokenChars(), General.TokenChars()) << Text;
+  EXPECT_EQ(Fast.TokenText, General.TokenText) << Text;
+  EXPECT_EQ(Fast.TokenReal, General.TokenReal) << Text;
+  EXPECT_EQ(Fast.TokenInteger, General.TokenInteger) << Text;
+  EXPECT_EQ(Fast.Position, General.Position) << Text;
+  EXPECT_EQ(Fast.LineNumber, General.LineNumber) << Text;
+}
+}  // namespace
+
+// Reading an integer, a comma and an identifier in one step must leave the tokenizer exactly where
+// three NextToken calls leave it, and read nothing wherever the text or the settings differ from
+// that: the rest of the text then reads the same, with the same reports.
+TEST(Tokenizer, IntegerCommaIdentifierInOneStepReadsAsThreeTokens) {
+  struct Case { std::string text; TTokenizerSettings settings; bool taken; std::uint32_t integer; };
+  const std::vector<Case> cases = {
+      {"(12,LR) ()", {}, true, 12},
+      {"(0,L)", {}, true, 0},
+      {"(255,rrl)", {}, true, 255},
+      {"(7,L_9x) (8,R)", {}, true, 7},
+      {"(3,LRLRLRLRLRLRLRLRLRLR)", {}, true, 3},
+      {"(12,L", {}, true, 12},
+      {"(12,L)", {.copyText = false}, true, 12},
+      {"(12,@L)", {.changedChar = '@', .changedClass = 1}, true, 12},
+      {"(12,L)", {.decimalSep = ".", .thousandSep = std::string(1, '\0')}, true, 12},
+      {"(256,L)", {}, false, 0},
+      {"(1234567890,L)", {}, false, 0},
+      {"(12,)", {}, false, 0},
+      {"(12,", {}, false, 0},
+      {"(12", {}, false, 0},
+      {"( 12,L)", {}, false, 0},
+      {"(12 ,L)", {}, false, 0},
+      {"(12, L)", {}, false, 0},
+      {"(12\n,L)", {}, false, 0},
+      {"(12,3)", {}, false, 0},
+      {"(1.5,L)", {}, false, 0},
+      {"(12%,L)", {}, false, 0},
+      {"(0x1F,L)", {}, false, 0},
+      {"(12E2,L)", {}, false, 0},
+      {"(#1,L)", {}, false, 0},
+      {"(L,12)", {}, false, 0},
+      {"(12,L)", {.decimalSep = ","}, false, 0},
+      {"(12,L)", {.thousandSep = ","}, false, 0},
+      {"(1525,L)", {.decimalSep = "5"}, false, 0},
+      {"(12,L)", {.strings = true}, false, 0},
+      {"(12,L)", {.comments = true}, false, 0},
+      {"(12,L)", {.changedChar = ',', .changedClass = ccLetter}, false, 0},
+      {"(12,L)", {.changedChar = ',', .changedClass = ccBlank}, false, 0},
+      {"(12,L)", {.changedChar = 'L', .changedClass = ccBlank}, false, 0},
+      {"(12,L)", {.changedChar = '1', .changedClass = ccLetter}, false, 0},
+  };
+  for (const Case& c : cases) {
+    TParserMessages fastReports, generalReports;
+    {
+      TDParser fast(c.text), general(c.text);
+      Configure(fast, c.settings, fastReports);
+      Configure(general, c.settings, generalReports);
+      fast.NextToken();
+      general.NextToken();
+      std::uint32_t integer = 0;
+      const bool taken = fast.NextIntegerCommaIdentifier(256, integer);
+      EXPECT_EQ(taken, c.taken) << c.text;
+      if (taken) {
+        general.NextToken();
+        EXPECT_EQ(std::uint32_t(general.TokenInteger), c.integer) << c.text;
+        EXPECT_EQ(integer, c.integer) << c.text;
+        general.NextToken();
+        general.NextToken();
+      }
+      ExpectSameState(fast, general, c.text);
+      while (general.InputType != tkEndOfInput) {
+        fast.NextToken();
+        general.NextToken();
+        ExpectSameState(fast, general, c.text);
+      }
+    }
+    ASSERT_EQ(fastReports.Count(), generalReports.Count()) << c.text;
+    for (std::int32_t i = 0; i < fastReports.Count(); ++i)
+      EXPECT_EQ(TParserMessages::MessageToText(fastReports[i]), TParserMessages::MessageToText(generalReports[i]));
+  }
+}
