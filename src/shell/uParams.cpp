@@ -81,7 +81,7 @@ void FreeParams() {
 }
 
 void ReadCommandLine(std::string_view Text) {
-  MainLogAdd("Reading command line: " + std::string(Text), mlInformation);
+  if (LogLevelEnabled(mlInformation)) MainLogAdd("Reading command line: " + std::string(Text), mlInformation);
   bool quoted = false;
   bool first = true;
   std::size_t start = 0;
