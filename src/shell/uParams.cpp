@@ -31,7 +31,9 @@ bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
 void Call(std::size_t Index, std::string_view Value) {
   try {
-    ParamProcedures[Index](Value);
+    // A copy: a handler that registers parameters moves the table under itself.
+    const TParamProcedure handler = ParamProcedures[Index];
+    handler(Value);
   } catch (const std::exception& e) {
     Fatal(e, "");
   }

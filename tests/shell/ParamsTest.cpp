@@ -115,6 +115,17 @@ TEST_F(ParamsTest, AFailingHandlerIsLoggedAndReadingGoesOn) {
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(ParamsTest, AHandlerMayRegisterParameters) {
+  // A handler small enough to live inside the table's storage.
+  RegisterParam("Grow", "", [this](std::string_view Value) {
+    for (int i = 0; i < 100; ++i) Record("Added" + std::to_string(i));
+    // Its own captures are still there.
+    Calls.push_back(std::string(Value));
+  });
+  ReadCommandLine("prog -Grow=x -Added7=y");
+  EXPECT_EQ(Calls, (TList{"x", "Added7:y"}));
+}
+
 struct TUnnamedCase {
   std::string Token;
   bool File, Number;
