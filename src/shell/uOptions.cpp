@@ -51,7 +51,7 @@ std::uint32_t SwapRedBlue(std::uint32_t C) {
 }
 
 std::string ColorToHex(std::int32_t Color) {
-  char text[9];
+  char text[8];
   const std::uint32_t value = SwapRedBlue(std::uint32_t(Color));
   constexpr char digits[] = "0123456789ABCDEF";
   for (int i = 0; i < 8; ++i) text[i] = digits[(value >> (28 - 4 * i)) & 0xFu];
