@@ -25,6 +25,12 @@ constexpr std::uint32_t FadeRate = 25;
 constexpr int ExposeWaitMs = 500;
 bool CursorSet = false;
 
+// Platforms without windows on a screen only complain about opacity.
+void SetOpacity(QWidget& Window, int Alpha) {
+  const QString platform = QGuiApplication::platformName();
+  if (platform != "offscreen" && platform != "minimal") Window.setWindowOpacity(Alpha / 255.0);
+}
+
 void RestoreCursor() {
   if (std::exchange(CursorSet, false)) QApplication::restoreOverrideCursor();
 }
@@ -41,7 +47,7 @@ TfSplash::TfSplash() : TDForm("fSplash"), OpenedMs(ClockMilliseconds()), FadeTim
   SetClientSize(Picture.Width(), Picture.Height());
   setFixedSize(size());
   Center();
-  setWindowOpacity(SplashMaxAlpha / 255.0);
+  SetOpacity(*this, SplashMaxAlpha);
   FadeTimer->SetEventStep(esFrequency);
   FadeTimer->SetInterval(FadeRate);
   FadeTimer->SetEnabled(false);
@@ -128,7 +134,7 @@ void TfSplash::FadeStep() {
     close();
     return;
   }
-  setWindowOpacity(FAlpha / 255.0);
+  SetOpacity(*this, FAlpha);
 }
 
 bool TfSplash::eventFilter(QObject* Watched, QEvent* Event) {

@@ -92,7 +92,14 @@ bool TDApplication::notify(QObject* Receiver, QEvent* Event) {
 }
 
 int TDApplication::Run() {
-  if (std::exchange(FTerminated, false)) return 0;
+  if (std::exchange(FTerminated, false)) {
+    // Asked before the main form existed: its close handler has not run yet.
+    if (MainForm && !std::exchange(FTerminating, true)) {
+      MainForm->close();
+      FTerminating = false;
+    }
+    return 0;
+  }
   FRunning = true;
   const int result = exec();
   FRunning = false;

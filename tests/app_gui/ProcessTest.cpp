@@ -3,8 +3,10 @@
 // directories and a recording xdg-open, so parallel runs never meet.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -93,6 +95,17 @@ class ProgramRuns : public ::testing::Test {
     return true;
   }
 
+  // Another process holds the installation's lock.
+  bool LockHeld() const {
+    fs::path lock = SocketFile();
+    lock.replace_extension(".lock");
+    const int handle = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) return false;
+    const bool held = ::flock(handle, LOCK_EX | LOCK_NB) != 0;
+    ::close(handle);
+    return held;
+  }
+
   bool Listening(const std::string& Exe = Program) const {
     return Eventually([&] { return fs::exists(SocketFile(Exe)); });
   }
@@ -144,11 +157,9 @@ TEST_F(ProgramRuns, AStartAfterAKilledInstanceTakesOver) {
   // The dead instance's socket is left behind.
   ASSERT_TRUE(fs::exists(SocketFile()));
   QProcess& next = Start({});
+  ASSERT_TRUE(Eventually([&] { return LockHeld(); }));
   // Taking over shows by turning the next start away.
-  EXPECT_TRUE(Eventually([&] {
-    QProcess& probe = Start({});
-    return ExitCode(probe) == 1;
-  }));
+  EXPECT_EQ(ExitCode(Start({})), 1);
   EXPECT_EQ(next.state(), QProcess::Running);
   ::kill(pid_t(next.processId()), SIGTERM);
   EXPECT_EQ(ExitCode(next), 0);
