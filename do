@@ -14,6 +14,7 @@ PACKAGES=(
   qt6-base-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
   fontconfig fonts-dejavu-core fonts-liberation2
   xvfb xauth
+  desktop-file-utils xdg-utils
 )
 
 setup() {
