@@ -1,11 +1,10 @@
 #include "shell/uCommon.h"
 
-#include <QMenu>
-#include <QMenuBar>
 #include <utility>
 
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
+#include "shell/uCommonMenu.h"
 #include "shell/uDictionary.h"
 #include "shell/uDictionaryUi.h"
 #include "shell/uLog.h"
@@ -16,16 +15,6 @@ namespace {
 bool WindowBackgroundTexture = true;
 TColor WindowBackgroundColor = clBtnFace;
 
-QMenu* FindMenu(TDForm& Form, const char* Name) { return Form.MainMenu()->findChild<QMenu*>(Name); }
-
-void AddExitItem(TDForm& Form) {
-  QMenu* file = FindMenu(Form, "File1");
-  if (!file) return;
-  QAction* exit = file->addAction(QString::fromStdString(Translate("Exit")));
-  exit->setObjectName("Exit1");
-  exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-  QObject::connect(exit, &QAction::triggered, &Form, &QWidget::close);
-}
 }  // namespace
 
 bool BackgroundTexture() { return WindowBackgroundTexture; }
@@ -44,7 +33,7 @@ void CommonCreate() {
 }
 
 void CommonForm(TDForm& Form) {
-  AddExitItem(Form);
+  AddCommonMenu(Form);
   TranslateForm(Form);
 }
 
