@@ -1,25 +1,113 @@
 #include "shell/uCommon.h"
 
+#include <QApplication>
 #include <utility>
 
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "shell/uCommonMenu.h"
 #include "shell/uDictionary.h"
+#include "shell/uDesktopEntries.h"
 #include "shell/uDictionaryUi.h"
 #include "shell/uLog.h"
 #include "shell/uMsgDlg.h"
+#include "shell/ufOptions.h"
 #include "ui/uDForm.h"
 
 namespace {
-bool WindowBackgroundTexture = true;
-TColor WindowBackgroundColor = clBtnFace;
+std::array<TOption, GlobalOptionCount> InitialGlobalOptions() {
+  std::array<TOption, GlobalOptionCount> options{{
+      {"", vsCheck, 1, 0, 0, ""},
+      {"", vsCheck, 1, 0, 0, ""},
+      {"", vsCheck, 1, 0, 0, ""},
+      {"", vsCheck, 0, 0, 0, ""},
+      {"", vsCheck, 1, 0, 0, ""},
+      {"", vsCheck, 1, 0, 0, ""},
+      {"", vsColor, clBtnFace, 0, 0, ""},
+      {"", vsCheck, 1, 0, 0, ""},
+      {"", vsSpin, 14, 0, 365, ""},
+  }};
+  InitOptionNames(GlobalOptionIds, options);
+  return options;
+}
 
+std::array<TParam, GlobalOptionCount> InitialGlobalParams() {
+  std::array<TParam, GlobalOptionCount> params;
+  DefaultOptions(GlobalOptions, params);
+  return params;
+}
+
+std::function<void()> SplashHider;
+
+constexpr TDesktopPlace PlaceOf(std::size_t Option) {
+  switch (Option) {
+    case goStartMenuIcon: return dpStartMenu;
+    case goDesktopIcon: return dpDesktop;
+    case goQuickLaunchIcon: return dpQuickLaunch;
+    default: return dpAutostart;
+  }
+}
+
+void ApplyDesktopEntry(std::size_t Option) {
+  if (GlobalParams[Option].Bool())
+    CreateDesktopEntry(PlaceOf(Option));
+  else
+    DeleteDesktopEntry(PlaceOf(Option));
+}
+
+// Windows without an owner are the application's; the others are owned by another window.
+void RecolourForms(bool OwnedOnly) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* form = dynamic_cast<TDForm*>(window);
+    if (!form) continue;
+    if (!OwnedOnly || form->parentWidget()) form->SetColor(BackgroundColor());
+    form->update();
+  }
+}
 }  // namespace
 
-bool BackgroundTexture() { return WindowBackgroundTexture; }
-TColor BackgroundColor() { return WindowBackgroundColor; }
-void SetBackgroundTexture(bool Value) { WindowBackgroundTexture = Value; }
+std::array<TOption, GlobalOptionCount> GlobalOptions = InitialGlobalOptions();
+std::array<TParam, GlobalOptionCount> GlobalParams = InitialGlobalParams();
+
+bool BackgroundTexture() { return GlobalParams[goWindowBackgroundTexture].Bool(); }
+TColor BackgroundColor() { return GlobalParams[goWindowBackgroundColor].Num; }
+void SetBackgroundTexture(bool Value) { GlobalParams[goWindowBackgroundTexture].Num = Value ? -1 : 0; }
+
+void GlobalOptionChanged(std::size_t Option) {
+  switch (Option) {
+    case goStartMenuIcon:
+    case goDesktopIcon:
+    case goQuickLaunchIcon:
+    case goRunAfterStartUp:
+      ApplyDesktopEntry(Option);
+      break;
+    case goShowSplashScreenWhenApplicationStarts:
+      if (!GlobalParams[Option].Bool() && SplashHider) SplashHider();
+      break;
+    case goWindowBackgroundTexture:
+      RecolourForms(true);
+      break;
+    case goWindowBackgroundColor:
+      RecolourForms(false);
+      break;
+    default:  // read at the next start
+      break;
+  }
+}
+
+void SetSplashHider(std::function<void()> HideNow) { SplashHider = std::move(HideNow); }
+
+void RWGlobalOptions(TDIniFile& IniFile, bool Save) {
+  RWParams(GlobalOptions, GlobalParams, Save, "Global Options", IniFile);
+}
+
+void ReadDesktopState(bool FirstRun) {
+  if (FirstRun) CreateDesktopEntry(dpStartMenu);
+  for (std::size_t option : {goStartMenuIcon, goDesktopIcon, goQuickLaunchIcon, goRunAfterStartUp})
+    GlobalParams[option].Num = DesktopEntryExists(PlaceOf(option)) ? -1 : 0;
+}
+
+bool ShowGlobalOptions() { return ShowOptions("Global Options", GlobalOptions, GlobalParams, GlobalOptionChanged); }
 
 void CommonCreate() {
   InstallMessageDialog();

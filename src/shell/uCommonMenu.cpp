@@ -10,6 +10,7 @@
 #include "platform/MainThread.h"
 #include "platform/ShellOpen.h"
 #include "shell/uAbout.h"
+#include "shell/uCommon.h"
 #include "shell/uDictionaryUi.h"
 #include "shell/uLog.h"
 #include "shell/uMenus.h"
@@ -81,6 +82,7 @@ void AddFileItems(TDForm& Form, QMenu& File) {
 
 void AddOptionsItems(QMenu& Options) {
   CreateLanguageMenu(Options);
+  AddItem(Options, "GlobalOptions1", "Global Options...", [] { ShowGlobalOptions(); });
   AddItem(Options, "Sounds1", "Sounds...", [] { ShowSoundsDialog(); });
   AddItem(Options, "ViewIniFile1", "View Options File", [] { ShellExecuteOpen(MainIniFile); });
   QMenu* log = AddSubmenu(Options, "Log1", "Log");

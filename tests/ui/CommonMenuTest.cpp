@@ -75,6 +75,7 @@ TEST_F(CommonMenuTest, AddsTheCommonItemsBelowTheProgramsOwn) {
             "File1\n"
             "  Exit1 \"Exit\" Alt+F4\n"
             "Options1\n"
+            "  GlobalOptions1 \"Global Options...\"\n"
             "  Sounds1 \"Sounds...\"\n"
             "  ViewIniFile1 \"View Options File\"\n"
             "  Log1 \"Log\"\n"
