@@ -122,7 +122,9 @@ void CommonCreate() {
 
 void CommonForm(TDForm& Form) {
   AddCommonMenu(Form);
+  ReadDesktopState(!UserDirExisted);
   TranslateForm(Form);
+  if (!UserDirExisted) ShowGlobalOptions();
 }
 
 void CommonFree() {

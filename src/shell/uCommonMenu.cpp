@@ -77,7 +77,7 @@ void AddLoggingLevels(QMenu& Levels) {
 
 void AddFileItems(TDForm& Form, QMenu& File) {
   QAction* exit = AddItem(File, "Exit1", "Exit", [&Form] { Form.close(); });
-  SetItemShortCut(*exit, scAlt | 0x73, Form);  // F4
+  exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 }
 
 void AddOptionsItems(QMenu& Options) {

@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QShortcut>
 #include <QStyleOptionMenuItem>
 
 #include "core/uStrings.h"
@@ -14,15 +13,15 @@
 
 namespace {
 constexpr int GlyphSize = 16;
-const char* const ShortCutProperty = "ShortCut";
 
 QString CaptionOf(const QStyleOptionMenuItem& Item) { return Item.text.section(u'\t', 0, 0); }
 
 TShortCut ShortCutOf(const QWidget* Menu, const QStyleOptionMenuItem& Item) {
   if (!Menu) return 0;
   // The option does not name its action: find it by caption among the menu's items.
+  const QString caption = CaptionOf(Item);
   for (const QAction* action : Menu->actions())
-    if (action->text() == Item.text) return static_cast<TShortCut>(action->property(ShortCutProperty).toUInt());
+    if (action->text() == caption) return ShortCutFromQt(action->shortcut());
   return 0;
 }
 
@@ -188,8 +187,8 @@ QSize TMenuStyle::sizeFromContents(ContentsType Type, const QStyleOption* Option
   int width = CaptionWidth(metrics, CaptionOf(*item));
   if (Type == CT_MenuBarItem) return {width + MenuShortcutSpace, height};
   width += MenuGlyphSpace;
-  if (TShortCut shortCut = ShortCutOf(Widget, *item))
-    width += metrics.horizontalAdvance(ShortCutText(shortCut)) + MenuShortcutSpace;
+  // The menu itself adds the width of its shortcut column.
+  if (ShortCutOf(Widget, *item)) width += MenuShortcutSpace;
   if (item->menuItemType == QStyleOptionMenuItem::SubMenu) width += MenuArrowSpace;
   return {width, height};
 }
@@ -229,11 +228,3 @@ std::string MenuImageFile(std::string_view ItemName) {
 }
 
 void PrepareMenu(QMenuBar& Bar) { PrepareItems(Bar); }
-
-void SetItemShortCut(QAction& Item, TShortCut ShortCut, QWidget& Window) {
-  Item.setProperty(ShortCutProperty, ShortCut);
-  auto* key = new QShortcut(ShortCutToQt(ShortCut), &Window);
-  QObject::connect(key, &QShortcut::activated, &Item, [&Item] {
-    if (Item.isEnabled()) Item.trigger();
-  });
-}

@@ -5,9 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/uKeyNames.h"
 
-class QAction;
 class QMenuBar;
 
 // Item heights: text height of "Wg" + 5, separators 5 + 6.
@@ -32,5 +30,3 @@ class TMenuStyle : public QProxyStyle {
 std::string MenuImageFile(std::string_view ItemName);
 // Gives every item below Bar the style, and an image by name where it has none.
 void PrepareMenu(QMenuBar& Bar);
-// Gives Item the shortcut ShortCut, shown with KeyText and working while Window is active.
-void SetItemShortCut(QAction& Item, TShortCut ShortCut, QWidget& Window);

@@ -23,14 +23,6 @@ std::uint8_t VirtualKey(Qt::Key Key) {
     if (pair.Key == Key) return pair.Code;
   return 0;
 }
-
-Qt::Key QtKey(std::uint8_t Code) {
-  if ((Code >= 'A' && Code <= 'Z') || (Code >= '0' && Code <= '9')) return static_cast<Qt::Key>(Code);
-  if (Code >= 0x70 && Code <= 0x87) return static_cast<Qt::Key>(Qt::Key_F1 + (Code - 0x70));
-  for (const TKeyPair& pair : NamedKeys)
-    if (pair.Code == Code) return pair.Key;
-  return Qt::Key_unknown;
-}
 }  // namespace
 
 TShortCut ShortCutFromQt(const QKeySequence& Sequence) {
@@ -46,12 +38,3 @@ TShortCut ShortCutFromQt(const QKeySequence& Sequence) {
   return value;
 }
 
-QKeySequence ShortCutToQt(TShortCut ShortCut) {
-  const Qt::Key key = QtKey(static_cast<std::uint8_t>(ShortCut & 0xFF));
-  if (key == Qt::Key_unknown) return {};
-  Qt::KeyboardModifiers modifiers;
-  if (ShortCut & scShift) modifiers |= Qt::ShiftModifier;
-  if (ShortCut & scCtrl) modifiers |= Qt::ControlModifier;
-  if (ShortCut & scAlt) modifiers |= Qt::AltModifier;
-  return QKeySequence(QKeyCombination(modifiers, key));
-}

@@ -16,6 +16,7 @@
 #include "platform/ShellOpen.h"
 #include "shell/uCommonMenu.h"
 #include "shell/uLog.h"
+#include "ui/uShortCut.h"
 #include "ui/uDForm.h"
 
 namespace {
@@ -33,7 +34,7 @@ void DumpMenu(const QMenu& Menu, const std::string& Indent, std::string& Out) {
       continue;
     }
     Out += Indent + item->objectName().toStdString() + " \"" + item->text().toStdString() + "\"";
-    if (unsigned shortCut = item->property("ShortCut").toUInt()) Out += " " + KeyText(static_cast<TShortCut>(shortCut));
+    if (TShortCut shortCut = ShortCutFromQt(item->shortcut())) Out += " " + KeyText(shortCut);
     if (item->isChecked()) Out += " *";
     Out += "\n";
     if (item->menu()) DumpMenu(*item->menu(), Indent + "  ", Out);
