@@ -96,6 +96,11 @@ void DelQuote(std::string& S) {
   if (S.ends_with('"')) S.pop_back();
 }
 
+void DelQuote(std::string_view& S) {
+  if (S.starts_with('"')) S.remove_prefix(1);
+  if (S.ends_with('"')) S.remove_suffix(1);
+}
+
 void DelBeginChars(std::string& S, std::string_view Set) { S.erase(0, std::min(S.find_first_not_of(Set), S.size())); }
 
 void DelEndChars(std::string& S, std::string_view Set) {

@@ -31,6 +31,7 @@ void DelChars(std::string& S, char C);
 std::string AddQuote(std::string_view S);
 // One leading and one trailing '"', each only when present.
 void DelQuote(std::string& S);
+void DelQuote(std::string_view& S);
 void DelBeginSpace(std::string& S);
 void DelEndSpace(std::string& S);
 // Removes trailing, then leading blanks.

@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
 #include "shell/uMsg.h"
+#include "shell/uParams.h"
 #include "shell/uProjectInfo.h"
 
 TLogger* MainLog = nullptr;
@@ -100,6 +101,14 @@ void MigrateOldLog(const std::string& OldLog) {
   const bool moved = text.empty() || WriteStringToFile(MainLogFile, EscapeMalformedUtf8(std::move(text)), false,
                                                        0, fcUTF8);
   if (moved && !SameFileName(OldLog, MainLogFile)) DeleteFileEx(OldLog);
+}
+
+void RegisterLogParam() {
+  std::string levels;
+  for (const std::string& name : MessageLevelStr) levels += (levels.empty() ? "" : "|") + name;
+  RegisterParam("Log", "Logging level: Log[" + levels + "]", [](std::string_view Value) {
+    if (MainLog) MainLog->LoggingLevel = StrToMessageLevel(Value);
+  });
 }
 }  // namespace
 
@@ -210,6 +219,7 @@ void InitializeLog() {
   MigrateOldLog(ProgramDir + GetProjectInfo(piInternalName) + ".log");
   OwnLog = new TLog(MainLogFile, mlInformation, true);
   MainLog = OwnLog;
+  RegisterLogParam();
 }
 
 void FreeMainLog() {

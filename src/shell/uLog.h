@@ -59,7 +59,8 @@ extern TLogger* MainLog;
 void MainLogAdd(const std::string& Line, TMessageLevel Level);
 // Whether an entry of Level would be written: lets callers skip building long debug texts.
 bool LogLevelEnabled(TMessageLevel Level);
-// Moves an old log beside the program into MainLogFile's place, then opens MainLog there.
+// Moves an old log beside the program into MainLogFile's place, opens MainLog there and registers
+// the "Log" command-line parameter that sets its level.
 void InitializeLog();
 // Writes "Finished" and closes MainLog, if InitializeLog made it.
 void FreeMainLog();

@@ -21,30 +21,28 @@ bool HasText(TVisualStyle Typ) {
 
 bool HasNum(TVisualStyle Typ) { return Typ == vsSpin || Typ == vsCombo || Typ == vsTime || Typ == vsColor; }
 
-// The combo item at a 0-based position; false when the list is shorter.
-bool ComboItem(std::string_view Items, std::int64_t Position, std::string_view& Item) {
-  if (Position < 0) return false;
-  std::size_t from = 0;
-  for (std::int64_t i = 0; from < Items.size(); ++i) {
-    const std::size_t end = std::min(Items.find(ItemSeparator, from), Items.size());
-    if (i == Position) {
-      Item = Items.substr(from, end - from);
-      return true;
-    }
-    from = end + 1;
-  }
-  return false;
-}
-
-// The 0-based position of the item equal to Text, or -1.
-std::int32_t ComboPosition(std::string_view Items, std::string_view Text) {
+// The 0-based position of the first combo item Found accepts, or -1.
+template <class F>
+std::int32_t FindItem(std::string_view Items, F Found) {
   std::size_t from = 0;
   for (std::int32_t i = 0; from < Items.size(); ++i) {
     const std::size_t end = std::min(Items.find(ItemSeparator, from), Items.size());
-    if (Items.substr(from, end - from) == Text) return i;
+    if (Found(i, Items.substr(from, end - from))) return i;
     from = end + 1;
   }
   return -1;
+}
+
+// False when the list is shorter.
+bool ComboItem(std::string_view Items, std::int64_t Position, std::string_view& Item) {
+  return FindItem(Items, [&](std::int32_t I, std::string_view S) {
+           Item = S;
+           return I == Position;
+         }) >= 0;
+}
+
+std::int32_t ComboPosition(std::string_view Items, std::string_view Text) {
+  return FindItem(Items, [&](std::int32_t, std::string_view S) { return S == Text; });
 }
 
 // A colour 0x00BBGGRR as 0x00RRGGBB and back.
