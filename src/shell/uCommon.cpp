@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <utility>
 
 #include "files/uDIniFile.h"
@@ -14,10 +16,12 @@
 #include "shell/uLog.h"
 #include "shell/uMsgDlg.h"
 #include "shell/uMultiIns.h"
+#include "shell/uParams.h"
 #include "shell/uProjectInfo.h"
 #include "shell/uSplash.h"
 #include "shell/uWebUpdate.h"
 #include "shell/ufOptions.h"
+#include "ui/uDApplication.h"
 #include "ui/uDForm.h"
 
 namespace {
@@ -116,21 +120,22 @@ void ReadDesktopState(bool FirstRun) {
 bool ShowGlobalOptions() { return ShowOptions("Global Options", GlobalOptions, GlobalParams, GlobalOptionChanged); }
 
 TUpdateCheck StartUpdateCheck = CheckForUpdate;
-TCommandLineReader CommandLineReader = nullptr;
 
 std::string ProcessCommandLine() {
-  std::string text;
-  for (const QString& argument : QCoreApplication::arguments()) {
-    const std::string item = argument.toStdString();
-    if (!text.empty()) text += ' ';
-    // Quoted so that the reader splits it back into the arguments as given.
-    if (item.empty() || (item.find(' ') != std::string::npos && item.find('"') == std::string::npos))
-      text += '"' + item + '"';
-    else
-      text += item;
-  }
-  return text;
+  std::vector<std::string> arguments;
+  for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toStdString());
+  return CommandLineText(arguments);
 }
+
+namespace {
+void RegisterShellParams() {
+  RegisterParam("Help", "Displays this help dialog", [](std::string_view) { HelpParams(); });
+  RegisterParam("Minimized", "Minimizes application", [](std::string_view) {
+    if (MainForm) MainForm->SetWindowState(wsMinimized);
+  });
+  RegisterParam("Exit", "Exits program", [](std::string_view) { TDApplication::Terminate(); });
+}
+}  // namespace
 
 void CommonCreate() {
   InstallMessageDialog();
@@ -154,11 +159,12 @@ void CommonCreate() {
 }
 
 void CommonForm(TDForm& Form) {
+  RegisterShellParams();
   // Hand-overs that came meanwhile are read after this start's own command line.
-  if (CommandLineReader) CommandLineReader(ProcessCommandLine());
+  ReadCommandLine(ProcessCommandLine());
   AcceptHandovers([](const std::string& Text) {
     if (MainForm && !MainForm->isMinimized()) BringForward(*MainForm);
-    if (CommandLineReader) CommandLineReader(Text);
+    ReadCommandLine(Text);
   });
   AddCommonMenu(Form);
   ReadDesktopState(!UserDirExisted);
@@ -179,6 +185,8 @@ void CommonFree() {
   delete std::exchange(Dictionary, nullptr);
   delete std::exchange(IniFile, nullptr);
   FreeMainLog();
+  // A later start of the shell in this process registers them again.
+  FreeParams();
 }
 
 void CommonRWOptions(bool Save) {

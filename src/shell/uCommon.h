@@ -53,9 +53,6 @@ bool ShowGlobalOptions();
 // The update check that start-up runs when it is due; tests put a recorder here.
 using TUpdateCheck = void (*)(bool ShowLatest);
 extern TUpdateCheck StartUpdateCheck;
-// Reads a command line whose first token is the program.
-using TCommandLineReader = void (*)(const std::string& Text);
-extern TCommandLineReader CommandLineReader;
 
 // The arguments Qt left, as one text that the command-line reader splits back into them.
 std::string ProcessCommandLine();

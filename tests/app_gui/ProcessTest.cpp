@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "shell/uMultiIns.h"
+#include "shell/uParams.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -146,6 +147,30 @@ TEST_F(ProgramRuns, ASecondStartEndsWithExitCode1AndTheFirstRuns) {
   EXPECT_EQ(ExitCode(second), 1);
   EXPECT_EQ(first.state(), QProcess::Running);
   ::kill(pid_t(first.processId()), SIGTERM);
+  ExpectCleanEnd(first);
+}
+
+TEST_F(ProgramRuns, TheFirstReadsTheWholeCommandLineOfTheSecond) {
+  QProcess& first = Start({});
+  ASSERT_TRUE(Listening());
+  const std::vector<std::string> arguments = {Program, "-Minimized with blanks", "-Minimized" + std::string(100000, 'x')};
+  QProcess& second = Start({QString::fromStdString(arguments[1]), QString::fromStdString(arguments[2])});
+  EXPECT_EQ(ExitCode(second), 1);
+  const std::string read = "\tI\tReading command line: " + CommandLineText(arguments) + "\r\n";
+  // The entry reaches the file at the latest when the first ends.
+  ::kill(pid_t(first.processId()), SIGTERM);
+  ExpectCleanEnd(first);
+  const std::string log = ReadAll(LogFile());
+  EXPECT_NE(log.find(read), std::string::npos) << log.substr(0, 2000);
+}
+
+TEST_F(ProgramRuns, ExitOnTheOwnOrAHandedOverCommandLineEndsCleanly) {
+  QProcess& own = Start({"-Exit"});
+  ExpectCleanEnd(own);
+  QProcess& first = Start({});
+  ASSERT_TRUE(Listening());
+  QProcess& second = Start({"/exit"});
+  EXPECT_EQ(ExitCode(second), 1);
   ExpectCleanEnd(first);
 }
 
