@@ -157,8 +157,8 @@ TEST_F(ProgramRuns, TheFirstReadsTheWholeCommandLineOfTheSecond) {
   QProcess& second = Start({QString::fromStdString(arguments[1]), QString::fromStdString(arguments[2])});
   EXPECT_EQ(ExitCode(second), 1);
   const std::string read = "\tI\tReading command line: " + CommandLineText(arguments) + "\r\n";
-  // The entry reaches the file at the latest when the first ends.
-  ::kill(pid_t(first.processId()), SIGTERM);
+  // Hand-overs are read in the order they came, so the first ends after reading the one before.
+  EXPECT_EQ(ExitCode(Start({"-Exit"})), 1);
   ExpectCleanEnd(first);
   const std::string log = ReadAll(LogFile());
   EXPECT_NE(log.find(read), std::string::npos) << log.substr(0, 2000);
