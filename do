@@ -14,6 +14,7 @@ PACKAGES=(
   qt6-base-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
   fontconfig fonts-dejavu-core fonts-liberation2
   xvfb xauth
+  desktop-file-utils xdg-utils
 )
 
 setup() {
@@ -81,6 +82,8 @@ case "${1:-}" in
     echo "build/screenshot-find.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-image-viewer build/screenshot-image.png
     echo "build/screenshot-image.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-splash-shot build/screenshot-splash.png
+    echo "build/screenshot-splash.png"
     ;;
   test)
     build

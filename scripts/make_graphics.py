@@ -105,8 +105,113 @@ def pages(plus):
     return c
 
 
+INK, PAPER = (60, 60, 90, 255), (250, 250, 240, 255)
+
+
+def exit_door():
+    c = Canvas(16, 16)
+    c.rect(3, 1, 10, 14, (110, 70, 30, 255), (190, 140, 80, 255))
+    c.disk(8.5, 8, 0.8, INK)
+    for y in (7, 8, 9):
+        c.line(9, y, 15, y, (200, 40, 40, 255))
+    c.line(13, 5, 15, 8, (200, 40, 40, 255))
+    c.line(13, 11, 15, 8, (200, 40, 40, 255))
+    return c
+
+
+def view():
+    # A magnifying glass over a page.
+    c = Canvas(16, 16)
+    c.rect(1, 1, 10, 13, INK, PAPER)
+    c.disk(9, 8, 3.6, (40, 90, 160, 255))
+    c.disk(9, 8, 2.4, (200, 225, 250, 255))
+    for i in range(4):
+        c.line(11 + i, 11 + i, 12 + i, 10 + i, (90, 60, 30, 255))
+    return c
+
+
+def options():
+    # A gear: a disk with teeth and a hole.
+    c = Canvas(16, 16)
+    for dx, dy in ((0, -6), (0, 6), (-6, 0), (6, 0), (-4, -4), (4, 4), (-4, 4), (4, -4)):
+        c.disk(7.5 + dx, 7.5 + dy, 1.5, (110, 110, 130, 255))
+    c.disk(7.5, 7.5, 5, (110, 110, 130, 255))
+    c.disk(7.5, 7.5, 2, (0, 0, 0, 0))
+    return c
+
+
+def sound():
+    c = Canvas(16, 16)
+    c.rect(1, 5, 4, 10, INK, (120, 120, 140, 255))
+    for i in range(5):
+        c.line(5 + i, 5 - i, 5 + i, 10 + i, INK)
+    for r, y in ((3, 0), (5, 0)):
+        for dy in range(-r, r + 1):
+            c.put(11 + r - abs(dy) // 2, 7 + dy, (40, 90, 160, 255))
+    return c
+
+
+def globe():
+    c = Canvas(16, 16)
+    c.disk(7.5, 7.5, 7, (40, 110, 190, 255))
+    c.disk(5, 6, 2.5, (60, 160, 70, 255))
+    c.disk(10, 10, 2, (60, 160, 70, 255))
+    return c
+
+
+def info():
+    c = Canvas(16, 16)
+    c.disk(7.5, 7.5, 7, (40, 90, 160, 255))
+    c.disk(7.5, 4, 1.2, (255, 255, 255, 255))
+    c.rect(7, 7, 8, 12, (255, 255, 255, 255), (255, 255, 255, 255))
+    return c
+
+
+def update():
+    # Two arrows on a circle.
+    c = Canvas(16, 16)
+    green = (40, 150, 60, 255)
+    c.disk(7.5, 7.5, 6, green)
+    c.disk(7.5, 7.5, 4, (0, 0, 0, 0))
+    c.rect(0, 6, 15, 9, (0, 0, 0, 0), (0, 0, 0, 0))
+    c.line(10, 6, 15, 6, green)
+    c.line(11, 7, 14, 7, green)
+    c.line(0, 9, 5, 9, green)
+    c.line(1, 8, 4, 8, green)
+    return c
+
+
+def bubble():
+    c = Canvas(16, 16)
+    c.rect(1, 2, 14, 10, INK, PAPER)
+    c.line(4, 11, 4, 14, INK)
+    c.line(4, 14, 7, 11, INK)
+    for y in (5, 7):
+        c.line(4, y, 11, y, (120, 120, 160, 255))
+    return c
+
+
+def log_page():
+    c = Canvas(16, 16)
+    c.rect(2, 1, 13, 14, INK, PAPER)
+    for y in (4, 6, 8, 10, 12):
+        c.line(4, y, 11, y, (120, 120, 160, 255))
+    return c
+
+
 texture()
 tree(32, (30, 110, 40, 255), (90, 60, 30, 255)).ico("treelevels.ico")
 tree(16, (30, 110, 40, 255), (90, 60, 30, 255)).png("Images/Tree.png")
 pages(False).png("Images/Samples.png")
 pages(True).png("Images/GenerateSamples.png")
+tree(48, (30, 110, 40, 255), (90, 60, 30, 255)).png("treelevels.png")
+exit_door().png("Images/Exit.png")
+view().png("Images/View.png")
+options().png("Images/GlobalOptions.png")
+sound().png("Images/Sounds.png")
+log_page().png("Images/Log.png")
+globe().png("Images/WebHomepage.png")
+globe().png("Images/LocalHomepage.png")
+bubble().png("Images/Messages.png")
+update().png("Images/CheckForUpdate.png")
+info().png("Images/About.png")

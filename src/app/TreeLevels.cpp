@@ -7,8 +7,9 @@ int main(int argc, char** argv) {
   TDApplication application(argc, argv);
   application.setApplicationName(TL_PRODUCT_NAME);
   CreateMainForm();
-  fMain->show();
-  application.exec();
+  // -Exit or a signal during start-up ends the program here, before the main form shows.
+  if (!TDApplication::Terminated()) fMain->show();
+  application.Run();
   CommonFree();
   return 0;
 }

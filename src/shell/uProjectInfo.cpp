@@ -44,3 +44,5 @@ const std::string& GetProjectInfo(TProjectInfoName Name) {
   static const TProjectInfo info(ExeFileName.empty() ? ExecutablePath() : ExeFileName, BuiltInProjectInfo());
   return info.Values[Name];
 }
+
+void RWStatistics(TDIniFile& /*IniFile*/, bool /*Save*/) {}

@@ -7,6 +7,8 @@
 
 #include "core/uTypes.h"
 
+class TDIniFile;
+
 enum TProjectInfoName : std::uint8_t {
   piFileVersion,
   piFileDescription,
@@ -52,3 +54,6 @@ class TProjectInfo {
 
 // The program file's information, read on the first call.
 const std::string& GetProjectInfo(TProjectInfoName Name);
+
+// Inert until the run statistics are built: reads and writes nothing.
+void RWStatistics(TDIniFile& IniFile, bool Save);

@@ -15,3 +15,4 @@ std::size_t AddSounds(const TArrayOfString& Names, bool /*Disabled*/) {
 void PlayTableSound(std::size_t /*Index*/, std::int32_t /*X*/, std::int32_t /*Width*/) {}
 
 void PlayWindowsSound(const std::string& Event) { MainLogAdd("Play windows sound " + Event + ".", mlDebug); }
+void FreeSounds() {}

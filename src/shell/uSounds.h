@@ -14,3 +14,5 @@ std::size_t AddSounds(const TArrayOfString& Names, bool Disabled);
 void PlayWindowsSound(const std::string& Event);
 // Plays entry Index panned by X within Width.
 void PlayTableSound(std::size_t Index, std::int32_t X, std::int32_t Width);
+// Inert until the sound table is built: at shutdown it will stop playing and free the sounds.
+void FreeSounds();

@@ -14,6 +14,7 @@
 #include "files/uFiles.h"
 #include "shell/uCommon.h"
 #include "shell/uLog.h"
+#include "ui/uDApplication.h"
 #include "ui/uDButton.h"
 
 TDForm* MainForm = nullptr;
@@ -326,6 +327,17 @@ void TDForm::closeEvent(QCloseEvent* Event) {
     ModalLoop->quit();
   }
   Event->accept();
+  // Other windows left open do not keep the program running.
+  if (this == MainForm) TDApplication::Terminate();
+}
+
+void TDForm::SetOnRWOptions(TRWOptionsEvent Handler) {
+  OnRWOptions = std::move(Handler);
+  RWOptions(false);
+}
+
+void TDForm::RWOptions(bool Save) {
+  if (OnRWOptions) OnRWOptions(*this, Save);
 }
 
 void CloseAndFree(TDForm*& Form) {

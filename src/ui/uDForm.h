@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,9 @@ inline constexpr std::array<const char*, wsMaximized + 1> WindowStateIds = {"wsN
 
 using TModalResult = int;
 enum : TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+class TDForm;
+using TRWOptionsEvent = std::function<void(TDForm& Sender, bool Save)>;
 
 class TDForm : public QWidget {
  public:
@@ -88,6 +92,11 @@ class TDForm : public QWidget {
   void SetModalResult(TModalResult Value);
   TModalResult ShowModal();
 
+  // Set at the end of the derived form's creation, where it reads the form's options at once.
+  void SetOnRWOptions(TRWOptionsEvent Handler);
+  // The form's settings procedure: calls OnRWOptions when it is set.
+  void RWOptions(bool Save);
+
  protected:
   // The form's own painting of the client area: before the background with baUser and
   // baOpenGLBitmap, after it otherwise.
@@ -121,6 +130,7 @@ class TDForm : public QWidget {
   std::optional<QRect> FPendingOuterBounds;
   QEventLoop* ModalLoop = nullptr;
   TModalResult FModalResult = mrNone;
+  TRWOptionsEvent OnRWOptions;
 
   void LayoutClient();
   void PaintClient(QPainter& Canvas);

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "shell/uCommon.h"
 #include "shell/uMsg.h"
@@ -243,4 +244,25 @@ TEST(FormKeys, WithoutACancelButtonEscapeDoesNothing) {
   form.show();
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_TRUE(form.isVisible());
+}
+
+namespace {
+// A form that keeps one option through OnRWOptions, set at the end of its creation.
+class TOptionForm : public TDForm {
+ public:
+  explicit TOptionForm(std::vector<bool>& Calls) : TDForm("fOption") {
+    SetOnRWOptions([&Calls](TDForm&, bool Save) { Calls.push_back(Save); });
+  }
+};
+}  // namespace
+
+TEST(FormOptions, ReadAtCreationThenThroughTheSettingsProcedure) {
+  std::vector<bool> calls;
+  TOptionForm form(calls);
+  EXPECT_EQ(calls, std::vector<bool>{false});
+  TDIniFile ini(UserDir + "missing/options.ini");
+  const TRWOptions procedure = RWMethod<&TDForm::RWOptions>(static_cast<TDForm&>(form));
+  ini.RegisterRW(procedure);
+  ini.UnregisterRW(procedure);
+  EXPECT_EQ(calls, (std::vector<bool>{false, false, true}));
 }

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(root / "Graphics" / "Images");
   qputenv("XDG_DATA_HOME", (root / "user").c_str());
   qputenv("HOME", (root / "home").c_str());
+  qputenv("XDG_CONFIG_HOME", (root / "config").c_str());
   qputenv("TMPDIR", (root / "tmp").c_str());
   qputenv("XDG_RUNTIME_DIR", (root / "run").c_str());
   for (const char* dir : {"home", "tmp", "run"}) std::filesystem::create_directories(root / dir);

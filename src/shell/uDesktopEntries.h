@@ -1,0 +1,14 @@
+// The program's launcher entries: Start menu, desktop, quick launch and the start after log-in.
+#pragma once
+
+#include <string>
+
+enum TDesktopPlace { dpStartMenu, dpDesktop, dpQuickLaunch, dpAutostart };
+
+// Where the place's entry file is, from the environment at the time of the call.
+std::string DesktopEntryFile(TDesktopPlace Place);
+bool DesktopEntryExists(TDesktopPlace Place);
+// Writes the entry for the running program (the autostart entry with "-Minimized") and installs
+// the icon it names; failures are logged.
+void CreateDesktopEntry(TDesktopPlace Place);
+void DeleteDesktopEntry(TDesktopPlace Place);

@@ -1,0 +1,32 @@
+// The framework's menu look: measured and painted by our own style, with images found by name.
+#pragma once
+
+#include <QProxyStyle>
+#include <string>
+#include <string_view>
+
+
+class QMenuBar;
+
+// Item heights: text height of "Wg" + 5, separators 5 + 6.
+inline constexpr int MenuItemPadding = 5, MenuSeparatorHeight = 5 + 6;
+// Width added to a drop-down item for the glyph column, after a shortcut, and for a submenu arrow.
+inline constexpr int MenuGlyphSpace = 22, MenuShortcutSpace = 8, MenuArrowSpace = 8;
+
+class TMenuStyle : public QProxyStyle {
+ public:
+  TMenuStyle();
+  int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override;
+  QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
+                         const QWidget* Widget) const override;
+  void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                   const QWidget* Widget) const override;
+  void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
+                     const QWidget* Widget) const override;
+};
+
+// The image file for an item name in GraphDir's Images folder, or empty: the name without its
+// trailing number, then shortened before its last capital letter until one exists.
+std::string MenuImageFile(std::string_view ItemName);
+// Gives every item below Bar the style, and an image by name where it has none.
+void PrepareMenu(QMenuBar& Bar);

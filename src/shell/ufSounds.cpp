@@ -1,0 +1,3 @@
+#include "shell/ufSounds.h"
+
+void ShowSoundsDialog() {}

@@ -1,0 +1,5 @@
+// The sounds dialog.
+#pragma once
+
+// Inert until the sounds dialog is built: shows nothing.
+void ShowSoundsDialog();

@@ -1,0 +1,117 @@
+// Start-up's steps around the settings file: the keys of older versions, the splash screen and
+// the update check, which must find the splash already on the screen.
+#include <gtest/gtest.h>
+
+#include <QWindow>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/uMain.h"
+#include "files/uDIniFile.h"
+#include "files/uFiles.h"
+#include "platform/LocalTime.h"
+#include "shell/uCommon.h"
+#include "shell/uMsg.h"
+#include "shell/uSplash.h"
+#include "shell/uWebUpdate.h"
+
+namespace {
+struct TCheckSeen {
+  bool Ran = false;
+  bool SplashOnScreen = false;
+};
+TCheckSeen Seen;
+
+void RecordCheck(bool) {
+  Seen.Ran = true;
+  Seen.SplashOnScreen = fSplash && fSplash->isVisible() && fSplash->windowHandle() &&
+                        fSplash->windowHandle()->isExposed();
+}
+
+// One start and end of the shell over the given settings text; what start-up did is kept.
+class StartUp : public ::testing::Test {
+ protected:
+  void Run(const std::string& Settings) {
+    std::filesystem::create_directories(UserDir);
+    std::ofstream(MainIniFile, std::ios::binary) << Settings;
+    Seen = {};
+    LastUpdate = 0;
+    GlobalOptions = Pristine;
+    StartUpdateCheck = RecordCheck;
+    TMessagePresenter* answering = MessagePresenter;
+    CreateMainForm();
+    SplashShown = fSplash != nullptr;
+    CommonFree();
+    MessagePresenter = answering;
+    StartUpdateCheck = CheckForUpdate;
+  }
+  ~StartUp() override { std::filesystem::remove(MainIniFile); }
+
+  // As the program started: a test before may have moved the defaults.
+  const std::array<TOption, GlobalOptionCount>& Pristine = []() -> const auto& {
+    static const std::array<TOption, GlobalOptionCount> first = GlobalOptions;
+    return first;
+  }();
+  bool SplashShown = false;
+};
+
+TEST_F(StartUp, OlderKeysGiveTheDefaultsOnceAndAreRemoved) {
+  const struct {
+    const char* Name;
+    const char* Settings;
+    bool Splash;
+  } cases[] = {
+      {"nothing stored", "[Global Options]\nAutomaticallyCheckForUpdate=0\n", true},
+      {"older key off", "[Options]\nViewSplashScreen=0\nAutomaticallyCheckForUpdate=0\n", false},
+      {"older key off, option on", "[Options]\nViewSplashScreen=0\nAutomaticallyCheckForUpdate=0\n"
+                                   "[Global Options]\nShowSplashScreenWhenApplicationStarts=1\n", true},
+  };
+  for (const auto& c : cases) {
+    Run(c.Settings);
+    EXPECT_EQ(SplashShown, c.Splash) << c.Name;
+    EXPECT_FALSE(Seen.Ran) << c.Name;
+    TDIniFile saved(MainIniFile);
+    EXPECT_FALSE(saved.ValueExists("Options", "ViewSplashScreen")) << c.Name;
+    EXPECT_FALSE(saved.ValueExists("Options", "AutomaticallyCheckForUpdate")) << c.Name;
+    EXPECT_TRUE(saved.ValueExists("Global Options", "ShowSplashScreenWhenApplicationStarts")) << c.Name;
+    EXPECT_EQ(saved.ReadBool("Global Options", "ShowSplashScreenWhenApplicationStarts", !c.Splash), c.Splash)
+        << c.Name;
+  }
+}
+
+TEST_F(StartUp, ADueCheckRunsWithTheSplashOnTheScreenAndIsRemembered) {
+  const struct {
+    double DaysAgo;
+    bool Runs;
+    bool Splash;
+  } cases[] = {
+      {15, true, true},
+      {13, false, true},
+      {15, true, false},
+  };
+  for (const auto& c : cases) {
+    const double last = Now() - c.DaysAgo;
+    std::filesystem::remove(MainIniFile);
+    {
+      TDIniFile settings(MainIniFile);
+      settings.WriteBool("Global Options", "AutomaticallyCheckForUpdate", true);
+      settings.WriteNum("Global Options", "CheckForUpdateDaysPeriod", 14);
+      settings.WriteDateTime("Options", "LastUpdate", last);
+      if (!c.Splash) settings.WriteBool("Options", "ViewSplashScreen", false);
+      settings.Save();
+    }
+    std::ifstream in(MainIniFile, std::ios::binary);
+    Run(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(Seen.Ran, c.Runs) << c.DaysAgo;
+    EXPECT_EQ(Seen.SplashOnScreen, c.Runs && c.Splash) << c.DaysAgo;
+    TDIniFile saved(MainIniFile);
+    const double stored = saved.ReadDateTime("Options", "LastUpdate", 0);
+    if (c.Runs)
+      EXPECT_GT(stored, last + c.DaysAgo - 1.0 / 24) << c.DaysAgo;
+    else
+      EXPECT_NEAR(stored, last, 1e-6) << c.DaysAgo;
+  }
+}
+}  // namespace
