@@ -69,6 +69,8 @@ case "${1:-}" in
     echo "build/screenshot-labels.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sysinfo-window build/screenshot-sysinfo.png
     echo "build/screenshot-sysinfo.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-menu-shots build/screenshot-menu-texture.png build/screenshot-menu-plain.png
+    echo "build/screenshot-menu-texture.png build/screenshot-menu-plain.png"
     ;;
   test)
     build

@@ -18,6 +18,7 @@
 #include "files/uFiles.h"
 #include "shell/uCommon.h"
 #include "shell/uDictionary.h"
+#include "shell/uMsg.h"
 
 namespace {
 // Our own Czech.csv, read where the program would find it beside itself.
@@ -62,22 +63,29 @@ std::vector<QString> ShownTexts(TfMain& Form) {
   return texts;
 }
 
-std::vector<QString> TextsOfNewWindow() {
+// Languages are named in their own language, so their captions stay as they are.
+std::vector<QString> TextsOfNewWindow(QStringList* LanguageNames = nullptr) {
   TfMain form;
   CommonForm(form);
+  if (LanguageNames)
+    if (const QMenu* languages = form.findChild<QMenu*>("Language1"))
+      for (const QAction* item : languages->actions()) LanguageNames->append(item->text());
   return ShownTexts(form);
 }
 
 TEST_F(CzechMainWindow, LeavesNoTextInEnglish) {
-  const std::vector<QString> english = TextsOfNewWindow();
   Dictionary = new TDictionary();
   ASSERT_EQ(Dictionary->LanguageName(Dictionary->LanguageIndex), "Czech");
+  const std::int32_t czechIndex = Dictionary->LanguageIndex;
+  Dictionary->LanguageIndex = -1;
+  QStringList kept = {"Tree Levels", ""};
+  const std::vector<QString> english = TextsOfNewWindow(&kept);
+  Dictionary->LanguageIndex = czechIndex;
   const std::vector<QString> czech = TextsOfNewWindow();
 
   ASSERT_EQ(czech.size(), english.size());
   ASSERT_GE(czech.size(), 10u);
   // The program's name is not translated; Qt's own buttons have no text.
-  const QStringList kept = {"Tree Levels", ""};
   for (std::size_t i = 0; i < czech.size(); ++i)
     // Losing the accelerator mark alone does not make a text Czech.
     if (!kept.contains(english[i])) EXPECT_NE(czech[i], QString(english[i]).remove('&')) << english[i].toStdString();
@@ -89,7 +97,10 @@ TEST_F(CzechMainWindow, LeavesNoTextInEnglish) {
 TEST_F(CzechMainWindow, StartUpCreatesTheDictionaryAndShutDownKeepsItsLanguage) {
   ASSERT_EQ(MainForm, nullptr);
   std::filesystem::remove(MainIniFile);
+  // Start-up installs the program's own ways of showing; the tests' answering one comes back.
+  TMessagePresenter* answering = MessagePresenter;
   CreateMainForm();
+  MessagePresenter = answering;
   ASSERT_NE(Dictionary, nullptr);
   EXPECT_EQ(fMain->ButtonTime->Caption(), "Čas");
   EXPECT_EQ(fMain->windowTitle(), "Tree Levels");
