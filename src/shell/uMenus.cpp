@@ -126,7 +126,7 @@ void DrawDropDownItem(const QStyleOptionMenuItem& Item, QPainter& Painter, const
   QFont font = Item.font;
   font.setBold(Item.menuItemType == QStyleOptionMenuItem::DefaultItem);
   Painter.setFont(font);
-  const QRect text = r.adjusted(MenuGlyphSpace, 0, -MenuArrowSpace, 0);
+  const QRect text = r.adjusted(MenuGlyphSpace, 0, 0, 0);
   const int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
   DrawText(Item, Painter, text, CaptionOf(Item), flags | Qt::AlignLeft, selected);
   DrawText(Item, Painter, text, ShortCutText(ShortCutOf(Menu, Item)), flags | Qt::AlignRight, selected);

@@ -82,9 +82,13 @@ std::vector<QString> ShownTexts(TfMain& Form) {
   return texts;
 }
 
-std::vector<QString> TextsOfNewWindow() {
+// Languages are named in their own language, so their captions stay as they are.
+std::vector<QString> TextsOfNewWindow(QStringList* LanguageNames = nullptr) {
   TfMain form;
   CommonForm(form);
+  if (LanguageNames)
+    if (const QMenu* languages = form.findChild<QMenu*>("Language1"))
+      for (const QAction* item : languages->actions()) LanguageNames->append(item->text());
   return ShownTexts(form);
 }
 
@@ -104,14 +108,18 @@ void ExpectTranslated(const std::vector<QString>& English, const std::vector<QSt
 }
 
 TEST_F(CzechMainWindow, LeavesNoTextInEnglish) {
-  const std::vector<QString> english = TextsOfNewWindow();
   Dictionary = new TDictionary();
   ASSERT_EQ(Dictionary->LanguageName(Dictionary->LanguageIndex), "Czech");
+  const std::int32_t czechIndex = Dictionary->LanguageIndex;
+  Dictionary->LanguageIndex = -1;
+  QStringList kept = {"Tree Levels", ""};
+  const std::vector<QString> english = TextsOfNewWindow(&kept);
+  Dictionary->LanguageIndex = czechIndex;
   const std::vector<QString> czech = TextsOfNewWindow();
 
   ASSERT_GE(czech.size(), 10u);
   // The program's name is not translated; Qt's own buttons have no text.
-  ExpectTranslated(english, czech, {"Tree Levels"});
+  ExpectTranslated(english, czech, kept);
   EXPECT_EQ(czech.front(), "Tree Levels");
   EXPECT_NE(std::find(czech.begin(), czech.end(), QString("Načíst strom...")), czech.end());
   EXPECT_NE(std::find(czech.begin(), czech.end(), QString("Konec")), czech.end());
@@ -120,7 +128,10 @@ TEST_F(CzechMainWindow, LeavesNoTextInEnglish) {
 TEST_F(CzechMainWindow, StartUpCreatesTheDictionaryAndShutDownKeepsItsLanguage) {
   ASSERT_EQ(MainForm, nullptr);
   std::filesystem::remove(MainIniFile);
+  // Start-up installs the program's own ways of showing; the tests' answering one comes back.
+  TMessagePresenter* answering = MessagePresenter;
   CreateMainForm();
+  MessagePresenter = answering;
   ASSERT_NE(Dictionary, nullptr);
   EXPECT_EQ(fMain->ButtonTime->Caption(), "Čas");
   EXPECT_EQ(fMain->windowTitle(), "Tree Levels");
