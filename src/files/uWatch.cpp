@@ -95,7 +95,8 @@ void WatchAddFile(const std::string& FileName, TWatchChange OnChange) {
 }
 
 void WatchRemoveFile(const std::string& FileName) {
-  if (const TWatchedFile* entry = FindFile(FileName)) WatchedFiles.erase(WatchedFiles.begin() + (entry - WatchedFiles.data()));
+  if (const TWatchedFile* entry = FindFile(FileName))
+    WatchedFiles.erase(WatchedFiles.begin() + (entry - WatchedFiles.data()));
 }
 
 void WatchSetChangedInApp(const std::string& FileName, bool Changed) {
