@@ -13,6 +13,7 @@
 
 #include "platform/MainThread.h"
 #include "platform/RepeatingTimer.h"
+#include "platform/WindowActivation.h"
 #include "shell/uMsg.h"
 #include "ui/uDForm.h"
 #include "ui/uQtRepeatingTimer.h"
@@ -41,6 +42,14 @@ void CancelModalWindows() {
     else
       window->close();
   }
+}
+
+// Menus and tool tips take the activation only for a moment; the user did not come back.
+bool IsOwnWindowActivation(QObject* Receiver, QEvent* Event) {
+  if (Event->type() != QEvent::WindowActivate || !Receiver->isWidgetType()) return false;
+  const auto* widget = static_cast<QWidget*>(Receiver);
+  const Qt::WindowType type = widget->windowType();
+  return widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip;
 }
 }  // namespace
 
@@ -82,6 +91,9 @@ void TDApplication::CatchSignals() {
 
 bool TDApplication::notify(QObject* Receiver, QEvent* Event) {
   try {
+    // Told after the activation was delivered, from the loop: a question asked then must not run
+    // inside Qt's own switch of the active window.
+    if (IsOwnWindowActivation(Receiver, Event)) PostToEventLoop(WindowActivated);
     return QApplication::notify(Receiver, Event);
   } catch (const std::exception& E) {
     ErrorMessage(E.what());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "FilesFixture.h"
+#include "ScriptedPresenter.h"
 #include "core/uOutputFormat.h"
 #include "files/uDIniFile.h"
 #include "files/uWatch.h"
@@ -451,6 +453,46 @@ TEST_F(IniFileTest, TimerSavesOnlyChangesAndRetriesAfterAFailure) {
   PutSettings("\r\n[M]\r\nValue=5\r\n");
   WatchedFiles[0].OnChange(Name);
   EXPECT_EQ(value, 5);
+  ini.UnregisterRW(module.Proc());
+  IniFile = nullptr;
+}
+
+TEST_F(IniFileTest, OwnSavesNeverAskAndAnOutsideEditReadsAgainOnYes) {
+  TScriptedPresenter presenter;
+  MessagePresenter = &presenter;
+  std::int32_t value = 1;
+  TRWLog log;
+  TModule module(log, "m");
+  module.OnRW = [&](bool Save) { IniFile->RWNum("M", "Value", value, Save); };
+  TDIniFile ini(Name);
+  IniFile = &ini;
+  ini.RegisterRW(module.Proc());
+  TFakeTimer& timer = *TFakeTimer::All[0];
+  for (value = 2; value <= 3; ++value) {
+    timer.Tick();
+    WatchCheckFiles();
+  }
+  EXPECT_TRUE(presenter.Asked.empty());
+  // Another program's edit, a second later than our own save.
+  PutSettings("\r\n[M]\r\nValue=7\r\n");
+  const timespec later[2] = {{0, UTIME_OMIT}, {GetFileModified(Name) / 1000000000 + 1, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, Name.c_str(), later, 0), 0);
+  presenter.Answers = {TScriptedPresenter::Yes};
+  WatchCheckFiles();
+  EXPECT_EQ(presenter.Asked, std::vector<std::string>{Name});
+  EXPECT_EQ(value, 7);
+  // A tick inside the next question writes our values over the edit and watches from there.
+  PutSettings("\r\n[M]\r\nValue=8\r\n");
+  ASSERT_EQ(utimensat(AT_FDCWD, Name.c_str(), later, 0), 0);
+  presenter.During = [&] { timer.Tick(); };
+  presenter.Answers = {TScriptedPresenter::Yes};
+  WatchCheckFiles();
+  EXPECT_EQ(value, 7);
+  ASSERT_EQ(WatchedFiles.size(), 1u);
+  EXPECT_EQ(WatchedFiles[0].LastWriteTime, GetFileModified(Name));
+  presenter.Asked.clear();
+  WatchCheckFiles();
+  EXPECT_TRUE(presenter.Asked.empty());
   ini.UnregisterRW(module.Proc());
   IniFile = nullptr;
 }
