@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "WidgetBenchMain.h"
 #include "ui/uDView.h"
 
 namespace {
@@ -94,11 +95,4 @@ void Paint(benchmark::State& State) {
 BENCHMARK(Paint)->Arg(100)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }
