@@ -74,23 +74,21 @@ void TfFindDialog::ConnectFilter() {
   QObject::connect(cbPattern, &QComboBox::editTextChanged, this, [this](const QString& Text) {
     if (FFilter) FFilter->SetPattern(Text.toStdString());
   });
-  const auto follow = [this](QCheckBox* Box, void (TTextFilter::*Setter)(bool)) {
-    QObject::connect(Box, &QCheckBox::toggled, this, [this, Setter](bool Checked) {
-      if (FFilter) (FFilter->*Setter)(Checked);
-    });
-  };
-  follow(cbIgnoreCaseSensitive, &TTextFilter::SetIgnoreCase);
-  follow(cbIgnoreDiacriticMarks, &TTextFilter::SetIgnoreDiacriticMarks);
-  follow(cbWholeWordsOnly, &TTextFilter::SetWholeWordsOnly);
-  follow(cbInteligentMode, &TTextFilter::SetIntelligentMode);
+  for (QCheckBox* box : {cbIgnoreCaseSensitive, cbIgnoreDiacriticMarks, cbWholeWordsOnly, cbInteligentMode})
+    QObject::connect(box, &QCheckBox::toggled, this, [this] { ApplyBoxesToFilter(); });
 }
 
-void TfFindDialog::ApplyToFilter() {
+void TfFindDialog::ApplyBoxesToFilter() {
   if (!FFilter) return;
   FFilter->SetIgnoreCase(cbIgnoreCaseSensitive->isChecked());
   FFilter->SetIgnoreDiacriticMarks(cbIgnoreDiacriticMarks->isChecked());
   FFilter->SetWholeWordsOnly(cbWholeWordsOnly->isChecked());
   FFilter->SetIntelligentMode(cbInteligentMode->isChecked());
+}
+
+void TfFindDialog::ApplyToFilter() {
+  if (!FFilter) return;
+  ApplyBoxesToFilter();
   FFilter->SetPattern(cbPattern->currentText().toStdString());
 }
 

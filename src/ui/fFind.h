@@ -40,6 +40,7 @@ class TfFindDialog : public TDForm {
 
   void CreateComponents();
   void ConnectFilter();
+  void ApplyBoxesToFilter();
   void ApplyToFilter();
   void RWOptions(bool Save);
 };
