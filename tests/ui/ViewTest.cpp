@@ -285,7 +285,9 @@ TEST_P(ViewKeys, MoveTheCursorOrScroll) {
   EXPECT_EQ(Grid->RowPosition(Grid->CursorRow), c.Cursor);
   EXPECT_EQ(SelectedPositions(), c.Selected);
   EXPECT_EQ(Grid->OfsY() != before, c.Scrolls);
-  if (c.ScrollLock) EXPECT_EQ(Grid->OfsY() - before, Grid->RowHeight());
+  if (c.ScrollLock) {
+    EXPECT_EQ(Grid->OfsY() - before, Grid->RowHeight());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
