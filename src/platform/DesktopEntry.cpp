@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace {
 std::string WithSlash(std::string Dir) {
@@ -89,6 +90,7 @@ std::string DesktopEntryText(const TDesktopEntry& Entry) {
   if (!Entry.Path.empty()) text += "Path=" + EscapeEntryString(Entry.Path) + '\n';
   if (!Entry.Icon.empty()) text += "Icon=" + EscapeEntryString(Entry.Icon) + '\n';
   text += "Terminal=false\n";
+  if (Entry.Hidden) text += "Hidden=true\n";
   return text;
 }
 
@@ -109,8 +111,26 @@ int WriteDesktopEntry(const std::string& FileName, const TDesktopEntry& Entry, u
   return error;
 }
 
+bool DesktopEntryHidden(const std::string& FileName) {
+  std::ifstream file(FileName);
+  std::string line;
+  while (std::getline(file, line))
+    if (line == "Hidden=true") return true;
+  return false;
+}
+
 std::string XdgDataHome() { return XdgDir("XDG_DATA_HOME", ".local/share/"); }
 std::string XdgConfigHome() { return XdgDir("XDG_CONFIG_HOME", ".config/"); }
+
+std::vector<std::string> XdgDataDirs() {
+  const char* value = std::getenv("XDG_DATA_DIRS");
+  std::vector<std::string> dirs;
+  std::istringstream list(value ? value : "");
+  for (std::string dir; std::getline(list, dir, ':');)
+    if (!dir.empty() && dir[0] == '/') dirs.push_back(WithSlash(dir));
+  if (dirs.empty()) dirs = {"/usr/local/share/", "/usr/share/"};
+  return dirs;
+}
 
 std::string UserDesktopDir() {
   std::ifstream file(XdgConfigHome() + "user-dirs.dirs");

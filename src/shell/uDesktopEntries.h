@@ -9,6 +9,8 @@ enum TDesktopPlace { dpStartMenu, dpDesktop, dpQuickLaunch, dpAutostart };
 std::string DesktopEntryFile(TDesktopPlace Place);
 bool DesktopEntryExists(TDesktopPlace Place);
 // Writes the entry for the running program (the autostart entry with "-Minimized") and installs
-// the icon it names; failures are logged.
+// the icon it names; failures are logged. An installation whose own menu entry and icons the
+// desktop reads gets no icon copy, and its Start-menu entry is the system one, which deleting
+// hides for this user.
 void CreateDesktopEntry(TDesktopPlace Place);
 void DeleteDesktopEntry(TDesktopPlace Place);

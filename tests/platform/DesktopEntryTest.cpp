@@ -61,6 +61,18 @@ std::string Value(const std::string& Text, const std::string& Key) {
   return Text.substr(at, Text.find('\n', at) - at);
 }
 
+void ExpectValid(const std::string& File) {
+  const std::string command = "desktop-file-validate '" + File + "' 2>&1";
+  FILE* validator = popen(command.c_str(), "r");
+  ASSERT_NE(validator, nullptr);
+  std::string report;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, validator)) report += buffer;
+  const int status = pclose(validator);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+  EXPECT_EQ(report.find("error"), std::string::npos) << report;
+}
+
 class DesktopEntryTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -90,16 +102,48 @@ TEST_F(DesktopEntryTest, ExecGivesBackAnyProgramPathAndTheValidatorAcceptsTheFil
     EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF");
     std::vector<std::string> expected{path, "-Minimized"};
     EXPECT_EQ(LaunchArguments(Value(text, "Exec")), expected) << Value(text, "Exec");
-    std::string command = "desktop-file-validate '" + file + "' 2>&1";
-    FILE* validator = popen(command.c_str(), "r");
-    ASSERT_NE(validator, nullptr);
-    std::string report;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, validator)) report += buffer;
-    int status = pclose(validator);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
-    EXPECT_EQ(report.find("error"), std::string::npos) << report;
+    ExpectValid(file);
   }
+}
+
+TEST_F(DesktopEntryTest, AHidingEntryIsValidAndReadBackAsHiding) {
+  const std::string file = Root + "data/applications/treelevels.desktop";
+  TDesktopEntry entry{"Tree Levels", "", "/usr/lib/treelevels/treelevels", "", "", "treelevels"};
+  for (bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden);
+    entry.Hidden = hidden;
+    ASSERT_EQ(WriteDesktopEntry(file, entry, 0644), 0);
+    EXPECT_EQ(DesktopEntryHidden(file), hidden);
+    ExpectValid(file);
+  }
+  EXPECT_FALSE(DesktopEntryHidden(Root + "missing.desktop"));
+}
+
+TEST_F(DesktopEntryTest, SystemDataFoldersAreTheAbsoluteOnesOrTheDefault) {
+  const std::vector<std::string> defaults{"/usr/local/share/", "/usr/share/"};
+  const char* outer = std::getenv("XDG_DATA_DIRS");
+  const std::string kept = outer ? outer : "";
+  struct Case {
+    const char* Value;
+    std::vector<std::string> Expected;
+  } cases[] = {
+      {nullptr, defaults},
+      {"", defaults},
+      {"relative:also/relative", defaults},
+      {"/opt/tl/share:relative::/usr/share/", {"/opt/tl/share/", "/usr/share/"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value ? c.Value : "unset");
+    if (c.Value)
+      setenv("XDG_DATA_DIRS", c.Value, 1);
+    else
+      unsetenv("XDG_DATA_DIRS");
+    EXPECT_EQ(XdgDataDirs(), c.Expected);
+  }
+  if (outer)
+    setenv("XDG_DATA_DIRS", kept.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_DIRS");
 }
 
 TEST_F(DesktopEntryTest, ReplacesTheFileWholeAndLeavesNoTemporaryBeside) {

@@ -61,6 +61,61 @@ TEST_F(DesktopEntriesTest, EachPlaceIsCreatedAndDeletedOnDisk) {
   EXPECT_EQ(Get(Root + "data/icons/hicolor/48x48/apps/treelevels.png"), "png");
 }
 
+// A program installed under a prefix, with the menu entry and icons the installation lays beside it.
+class InstalledDesktopEntriesTest : public DesktopEntriesTest {
+ protected:
+  void SetUp() override {
+    DesktopEntriesTest::SetUp();
+    std::filesystem::create_directories(Root + "usr/lib/treelevels/Graphics");
+    std::filesystem::create_directories(Root + "usr/share/applications");
+    Put(Root + "usr/lib/treelevels/Graphics/treelevels.png", "png");
+    Put(Root + "usr/share/applications/treelevels.desktop", "system entry");
+    Restart(Root + "usr/lib/treelevels/treelevels");
+  }
+  void TearDown() override {
+    unsetenv("XDG_DATA_DIRS");
+    DesktopEntriesTest::TearDown();
+  }
+  std::string UserEntry() const { return Root + "data/applications/treelevels.desktop"; }
+  std::string UserIcon() const { return Root + "data/icons/hicolor/48x48/apps/treelevels.png"; }
+};
+
+TEST_F(InstalledDesktopEntriesTest, TheStartMenuOptionKeepsTheSystemEntryVisibleWithoutACopy) {
+  setenv("XDG_DATA_DIRS", ("/nowhere:" + Root + "usr/share").c_str(), 1);
+  EXPECT_TRUE(DesktopEntryExists(dpStartMenu));
+  // A copy left by an earlier, uninstalled start would hide the system entry: switching on removes it.
+  Put(Root + "data/applications/treelevels.desktop", "[Desktop Entry]\nName=old copy\n");
+  EXPECT_TRUE(DesktopEntryExists(dpStartMenu));
+  CreateDesktopEntry(dpStartMenu);
+  EXPECT_FALSE(std::filesystem::exists(UserEntry()));
+  EXPECT_TRUE(DesktopEntryExists(dpStartMenu));
+  // Switching off hides the system entry for this user only, and switching on again shows it.
+  DeleteDesktopEntry(dpStartMenu);
+  EXPECT_NE(Get(UserEntry()).find("\nHidden=true\n"), std::string::npos);
+  EXPECT_FALSE(DesktopEntryExists(dpStartMenu));
+  CreateDesktopEntry(dpStartMenu);
+  EXPECT_FALSE(std::filesystem::exists(UserEntry()));
+  EXPECT_EQ(Get(Root + "usr/share/applications/treelevels.desktop"), "system entry");
+  // The other places are the user's own files; the installed icons serve them.
+  CreateDesktopEntry(dpDesktop);
+  EXPECT_TRUE(DesktopEntryExists(dpDesktop));
+  EXPECT_FALSE(std::filesystem::exists(UserIcon()));
+}
+
+TEST_F(InstalledDesktopEntriesTest, APrefixTheDesktopDoesNotReadGetsThePerUserEntryAndIcon) {
+  for (const char* dirs : {"/usr/local/share:/usr/share", "relative/usr/share"}) {
+    SCOPED_TRACE(dirs);
+    setenv("XDG_DATA_DIRS", dirs, 1);
+    EXPECT_FALSE(DesktopEntryExists(dpStartMenu));
+    CreateDesktopEntry(dpStartMenu);
+    EXPECT_NE(Get(UserEntry()).find("\nName=Tree Levels\n"), std::string::npos);
+    EXPECT_EQ(Get(UserIcon()), "png");
+    DeleteDesktopEntry(dpStartMenu);
+    EXPECT_FALSE(std::filesystem::exists(UserEntry()));
+    std::filesystem::remove(UserIcon());
+  }
+}
+
 TEST_F(DesktopEntriesTest, AnUnwritableFolderIsLoggedNotThrown) {
   std::filesystem::create_directories(Root + "data");
   Put(Root + "data/applications", "a file where the folder should be");
