@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's own pictures into resources/Graphics: the window texture, the program
-icon and the button images. Run it again after changing a drawing; the output is committed."""
+icon and the button images; and the program icon in every size of the desktop's icon theme into
+packaging/icons. Run it again after changing a drawing; the output is committed."""
 import math
 import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Graphics")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(ROOT, "resources", "Graphics")
 
 
 class Canvas:
@@ -29,6 +31,11 @@ class Canvas:
         for i in range(steps + 1):
             self.put(round(x1 + (x2 - x1) * i / steps), round(y1 + (y2 - y1) * i / steps), color)
 
+    def thick_line(self, x1, y1, x2, y2, r, color):
+        steps = round(max(abs(x2 - x1), abs(y2 - y1), 1))
+        for i in range(steps + 1):
+            self.disk(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps, r, color)
+
     def rect(self, x1, y1, x2, y2, color, fill=None):
         for y in range(y1, y2 + 1):
             for x in range(x1, x2 + 1):
@@ -36,7 +43,7 @@ class Canvas:
                 if edge or fill:
                     self.put(x, y, color if edge else fill)
 
-    def png(self, name):
+    def png(self, name, out=OUT):
         rows = b"".join(b"\0" + bytes(c for p in self.pixels[y * self.width:(y + 1) * self.width] for c in p)
                         for y in range(self.height))
 
@@ -45,7 +52,7 @@ class Canvas:
 
         header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
         data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-        write(name, data)
+        write(name, data, out)
 
     def ico(self, name):
         # One 32-bit image: the bitmap rows bottom-up, then an all-clear AND mask.
@@ -58,8 +65,8 @@ class Canvas:
         write(name, struct.pack("<HHH", 0, 1, 1) + entry + image)
 
 
-def write(name, data):
-    path = os.path.join(OUT, name)
+def write(name, data, out=OUT):
+    path = os.path.join(out, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)
@@ -85,7 +92,11 @@ def tree(size, node, edge):
     for upper, lower in zip(levels, levels[1:]):
         for i, (x, y) in enumerate(lower):
             px, py = upper[i // 2]
-            c.line(round(px * s), round(py * s), round(x * s), round(y * s), edge)
+            if size >= 64:
+                # Large icons keep the branches as heavy, relative to the nodes, as the small ones.
+                c.thick_line(px * s, py * s, x * s, y * s, 0.3 * s, edge)
+            else:
+                c.line(round(px * s), round(py * s), round(x * s), round(y * s), edge)
     for level in levels:
         for x, y in level:
             c.disk(x * s - 0.5, y * s - 0.5, 1.8 * s, node)
@@ -205,6 +216,9 @@ tree(16, (30, 110, 40, 255), (90, 60, 30, 255)).png("Images/Tree.png")
 pages(False).png("Images/Samples.png")
 pages(True).png("Images/GenerateSamples.png")
 tree(48, (30, 110, 40, 255), (90, 60, 30, 255)).png("treelevels.png")
+for size in (16, 32, 48, 64, 128, 256):
+    tree(size, (30, 110, 40, 255), (90, 60, 30, 255)).png(f"{size}x{size}/apps/treelevels.png",
+                                                          os.path.join(ROOT, "packaging", "icons"))
 exit_door().png("Images/Exit.png")
 view().png("Images/View.png")
 options().png("Images/GlobalOptions.png")
