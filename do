@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The one entry script: ./do setup | build | run | screenshot | test | bench | sanitize [thread] | fuzz [seconds [target]]
+# The one entry script: ./do setup | build | run | screenshot | test | package | bench | sanitize [thread] | fuzz [seconds [target]]
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -14,7 +14,7 @@ PACKAGES=(
   qt6-base-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
   fontconfig fonts-dejavu-core fonts-liberation2
   xvfb xauth
-  desktop-file-utils xdg-utils
+  desktop-file-utils xdg-utils appstream lintian dpkg-dev man-db
 )
 
 setup() {
@@ -91,6 +91,19 @@ case "${1:-}" in
     build
     run_tests build
     ;;
+  package)
+    build
+    rm -f build/treelevels_*.deb
+    (cd build && cpack -G DEB >/dev/null)
+    deb=$(echo build/treelevels_*.deb)
+    echo "$deb"
+    lintian --display-info "$deb"
+    # The package as a user gets it: unpacked, run and validated like an installation.
+    root=$(mktemp -d)
+    trap 'rm -rf "$root"' EXIT
+    dpkg-deb -x "$deb" "$root"
+    tests/install/check_installed.sh build "$root/usr"
+    ;;
   sanitize)
     setup
     if [ "${2:-}" = thread ]; then
@@ -135,7 +148,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    echo "usage: ./do setup | build | run | screenshot | test | bench | sanitize [thread] | fuzz [seconds [target]]" >&2
+    echo "usage: ./do setup | build | run | screenshot | test | package | bench | sanitize [thread] | fuzz [seconds [target]]" >&2
     exit 2
     ;;
 esac
