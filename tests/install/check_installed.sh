@@ -39,6 +39,11 @@ expected=$'8 3 10 1 6 14 4 7 13 \nnot complete\n9 2 4 7 6 \nduplicate node'
 answers=$(cd "$work" && PATH="$prefix/bin:$PATH" treelevels-solve --no-time "$program_dir/Data/TreeO.txt") ||
   fail "treelevels-solve exit code"
 [ "$answers" = "$expected" ] || fail "answers: $answers"
+# The manual page keeps up with the options the program takes.
+page=$(MANWIDTH=200 man -l "$prefix/share/man/man1/treelevels-solve.1.gz" 2>/dev/null)
+for option in $("$prefix/bin/treelevels-solve" --help | grep -oE -- '--[a-z-]+' | sort -u); do
+  grep -qF -- "$option" <<<"$page" || fail "treelevels-solve(1) lacks $option"
+done
 
 echo "== treelevels offscreen with a private home"
 home=$work/home
