@@ -16,6 +16,7 @@
 #include "platform/ShellOpen.h"
 #include "shell/uCommonMenu.h"
 #include "shell/uLog.h"
+#include "shell/uProjectInfo.h"
 #include "ui/uShortCut.h"
 #include "ui/uDForm.h"
 
@@ -139,6 +140,8 @@ TEST_F(CommonMenuTest, ALoggingLevelItemSetsTheLevelAndTicksOnlyItself) {
 }
 
 TEST_F(CommonMenuTest, OpenItemsOpenTheirFiles) {
+  std::filesystem::create_directories(ProgramDir + "ReadMe");
+  std::ofstream(ProgramDir + "ReadMe/index.html") << "<html></html>";
   AddCommonMenu(*Form);
   struct Case {
     const char* Item;
@@ -147,6 +150,8 @@ TEST_F(CommonMenuTest, OpenItemsOpenTheirFiles) {
       {"ViewIniFile1", MainIniFile},
       {"ViewLogFile1", MainLogFile},  // no log file in use
       {"ViewAllLogFiles1", DirectoryPart(MainLogFile)},
+      {"WebHomepage1", GetProjectInfo(piWeb)},
+      {"LocalHomepage1", ProgramDir + "ReadMe/index.html"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Item);
