@@ -14,6 +14,7 @@
 #include "core/uKeyNames.h"
 #include "files/uFiles.h"
 #include "platform/ShellOpen.h"
+#include "shell/uAbout.h"
 #include "shell/uCommonMenu.h"
 #include "shell/uLog.h"
 #include "shell/uProjectInfo.h"
@@ -114,6 +115,22 @@ TEST_F(CommonMenuTest, LocalHomepageOnlyWhenItsFileExistsAndNoLeadingSeparator) 
             "-\n"
             "CheckForUpdate1 \"Check For Update...\"\n"
             "About \"About...\"\n");
+}
+
+TEST_F(CommonMenuTest, AboutShowsTheAboutWindowOverTheFormAndKeepsIt) {
+  AddCommonMenu(*Form);
+  Form->findChild<QAction*>("About")->trigger();
+  ASSERT_NE(fAbout, nullptr);
+  TfAbout* shown = fAbout;
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->parentWidget(), Form.get());
+  shown->close();
+  Form->findChild<QAction*>("About")->trigger();
+  EXPECT_EQ(fAbout, shown);
+  EXPECT_TRUE(shown->isVisible());
+  // The window goes with its owner.
+  Form.reset();
+  EXPECT_EQ(fAbout, nullptr);
 }
 
 TEST_F(CommonMenuTest, MissingMenusAreSkipped) {
