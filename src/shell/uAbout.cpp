@@ -4,7 +4,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include "core/uMath.h"
 #include "core/uOutputFormat.h"
@@ -51,24 +50,20 @@ std::string FindLogoFile() {
   return {};
 }
 
-// Byte totals past the signed range are shown as the largest.
-std::int64_t Signed(std::uint64_t Value) {
-  return std::int64_t(std::min<std::uint64_t>(Value, std::numeric_limits<std::int64_t>::max()));
-}
-
 struct TStatisticRow {
   const char* Name;
   std::string (*Value)();
 };
-// Durations in years, weeks and days; the current run rounded to whole seconds.
+// Durations in years, weeks and days; the current run rounded to whole seconds. Byte totals are
+// stored as signed numbers and shown as such, so a hand-edited negative one shows as it was written.
 const std::array<TStatisticRow, StatisticsRowCount> StatisticRows = {{
     {"Run Count", [] { return NumberToText(RunCount, 0, ofRegional); }},
     {"Now Run Time", [] { return MsToText(NowRunTime() + 500, 4, 0, false, ofRegional); }},
     {"Total Run Time", [] { return MsToText(RunTime, 4, 3, false, ofRegional); }},
     {"I/O Read Count", [] { return NumberToText(ReadCount, 0, ofRegional); }},
-    {"I/O Read Bytes", [] { return BytesToText(Signed(ReadBytes), ofRegional); }},
+    {"I/O Read Bytes", [] { return BytesToText(std::int64_t(ReadBytes), ofRegional); }},
     {"I/O Write Count", [] { return NumberToText(WriteCount, 0, ofRegional); }},
-    {"I/O Write Bytes", [] { return BytesToText(Signed(WriteBytes), ofRegional); }},
+    {"I/O Write Bytes", [] { return BytesToText(std::int64_t(WriteBytes), ofRegional); }},
 }};
 
 TDButton* NewButton(const char* Name, QWidget* Parent, const char* Caption, int Width, std::int32_t Tag = 0) {

@@ -228,6 +228,9 @@ TEST_F(About, HandEditedStatisticsShowWithoutCrashing) {
     EXPECT_TRUE(shown.starts_with("Run Count\t")) << value << "\n" << shown;
     EXPECT_NE(shown.find("Total Run Time\t"), std::string::npos) << value;
     EXPECT_NE(shown.find("I/O Write Bytes\t"), std::string::npos) << value;
+    if (std::string(value) == "-5") {
+      EXPECT_NE(shown.find("I/O Read Bytes\t-5 bytes\r\n"), std::string::npos) << shown;
+    }
   }
   ReadCount = savedReads;
   WriteCount = savedWrites;
