@@ -36,7 +36,7 @@ constexpr TColor AnimationColors[4] = {0x00803010, 0x0080E0F0, 0x00205020, 0x00F
 constexpr std::int32_t ParticleLife = 160, ParticleExtraLife = 111, LifeStep = 10, ParticleFall = 2;
 
 // Clock × Factor div ClockFrequency without forming the product, which would overflow after
-// about 100 days of nanoseconds at the largest factor.
+// about two years of nanoseconds at the largest factor.
 std::int64_t ClockTimes(std::int64_t Clock, std::int64_t Factor) {
   return Clock / ClockFrequency * Factor + Clock % ClockFrequency * Factor / ClockFrequency;
 }

@@ -322,8 +322,8 @@ TEST_F(About, TheLogoFadesInAndOutAndTheStyleChangesOncePerCycle) {
       {0, 33, 16, 0, false}, {0, 92, 16, 0, false},  {0, 93, 16, 0, false},  {0, 100, 12, 0, false},
       {0, 124, 0, 0, false}, {0, 125, 0, 1, true},   {0, 127, 0, 1, true},   {1, 0, 0, 1, false},
       {1, 64, 16, 1, false}, {1, 126, 0, 2, true},
-      // Two hundred days of nanoseconds: the products of the clock must not overflow.
-      {1350000, 20, 10, 2, false}, {1350000, 125, 0, 3, true},
+      // Ten years of nanoseconds, where the clock times 32 would pass the 64-bit range.
+      {80000000, 20, 10, 2, false}, {80000000, 125, 0, 3, true},
   };
   for (const auto& s : steps) {
     PaintAtPhase(s.Cycle, s.Phase);
@@ -332,8 +332,8 @@ TEST_F(About, TheLogoFadesInAndOutAndTheStyleChangesOncePerCycle) {
     EXPECT_EQ(fAbout->StyleSwitched, s.Switched) << s.Cycle << ":" << s.Phase;
   }
   fAbout->AboutStyle = 14;
-  PaintAtPhase(1350001, 30);
-  PaintAtPhase(1350001, 126);
+  PaintAtPhase(80000001, 30);
+  PaintAtPhase(80000001, 126);
   EXPECT_EQ(fAbout->AboutStyle, 0);
 }
 
