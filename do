@@ -84,6 +84,7 @@ case "${1:-}" in
     echo "build/screenshot-image.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-splash-shot build/screenshot-splash.png
     echo "build/screenshot-splash.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-about-shots build/screenshot-about
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-menu-shots build/screenshot-menu-texture.png build/screenshot-menu-plain.png
     echo "build/screenshot-menu-texture.png build/screenshot-menu-plain.png"
     ;;

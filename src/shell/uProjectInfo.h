@@ -55,5 +55,21 @@ class TProjectInfo {
 // The program file's information, read on the first call.
 const std::string& GetProjectInfo(TProjectInfoName Name);
 
-// Inert until the run statistics are built: reads and writes nothing.
+// Run statistics, kept in section "Statistics" of the settings file across runs. Run times are
+// milliseconds of the 64-bit monotonic clock, which does not wrap as a 32-bit tick count would.
+extern std::uint32_t RunCount;
+// All runs up to the last save.
+extern std::int64_t RunTime;
+// RunTime as read at start.
+extern std::int64_t StoredRunTime;
+// ClockMilliseconds() when the program started.
+extern std::int64_t StartTick;
+// The product version of the program that last saved the statistics.
+extern std::string StatisticsVersion;
+
+// Milliseconds since StartTick.
+std::int64_t NowRunTime();
+
+// Reading counts this start and takes the file traffic of earlier runs into the file layer's
+// counters; writing adds this run's time to the total. Missing keys read as 0 or empty.
 void RWStatistics(TDIniFile& IniFile, bool Save);

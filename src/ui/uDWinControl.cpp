@@ -1,5 +1,7 @@
 #include "ui/uDWinControl.h"
 
+#include "ui/uDForm.h"
+
 TBitmapCanvas::TBitmapCanvas(const TDBitmap& Bitmap, const TCanvasFont& Font)
     : Image(Bitmap.Image()), Painter(&Image) {
   SetCanvasFont(Painter, Font);
@@ -17,7 +19,12 @@ void TDWinControl::Invalidate() {
 
 std::string TDWinControl::FullName() const {
   const std::string own = objectName().toStdString();
-  return parentWidget() ? parentWidget()->objectName().toStdString() + "." + own : own;
+  const QWidget* parent = parentWidget();
+  if (!parent) return own;
+  // Controls of a form stand on its unnamed client area: they take the form's name.
+  if (const auto* form = dynamic_cast<const TDForm*>(parent->parentWidget()); form && form->Client() == parent)
+    parent = form;
+  return parent->objectName().toStdString() + "." + own;
 }
 
 void TDWinControl::FillBitmap() {

@@ -21,11 +21,13 @@
 #include "MsgDlgDriver.h"
 #include "app/uMain.h"
 #include "files/uFiles.h"
+#include "shell/uAbout.h"
 #include "shell/uCommon.h"
 #include "shell/uDictionary.h"
 #include "shell/uMsg.h"
 #include "shell/uMsgDlg.h"
 #include "ui/uDLabel.h"
+#include "ui/uDView.h"
 #include "ui/uSysInfo.h"
 
 namespace {
@@ -219,6 +221,28 @@ TEST_F(CzechDialogs, TheSystemInformationWindowLeavesNoTextInEnglish) {
   const std::vector<QString> czech = SystemInfoTexts();
   ExpectTranslated(english, czech, {"OK"});
   for (const char* shown : {"Informace o systému", "Potvrzená paměť", "4 B"})
+    EXPECT_NE(std::find(czech.begin(), czech.end(), QString(shown)), czech.end()) << shown;
+}
+// The window, the grid's captions and the item names of both pages.
+std::vector<QString> AboutTexts() {
+  std::vector<QString> texts;
+  TfAbout window(nullptr);
+  AddWindowTexts(window, texts);
+  for (const TColumn& column : window.DViewAbout->Columns) texts.push_back(QString::fromStdString(column.Caption));
+  for (std::int32_t page : {0, 1}) {
+    window.SetPage(page);
+    for (std::int32_t row = 0; row < window.DViewAbout->RowCount; ++row)
+      texts.push_back(QString::fromStdString(window.CellText(0, row)));
+  }
+  return texts;
+}
+
+TEST_F(CzechDialogs, TheAboutWindowLeavesNoTextInEnglish) {
+  const std::vector<QString> english = AboutTexts();
+  Dictionary = new TDictionary();
+  const std::vector<QString> czech = AboutTexts();
+  ExpectTranslated(english, czech, {"OK", "Web"});
+  for (const char* shown : {"O programu", "Verze souboru", "Počet spuštění", "Informace o systému..."})
     EXPECT_NE(std::find(czech.begin(), czech.end(), QString(shown)), czech.end()) << shown;
 }
 }  // namespace

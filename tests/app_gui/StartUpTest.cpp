@@ -114,4 +114,15 @@ TEST_F(StartUp, ADueCheckRunsWithTheSplashOnTheScreenAndIsRemembered) {
       EXPECT_NEAR(stored, last, 1e-6) << c.DaysAgo;
   }
 }
+TEST_F(StartUp, AnEmptySettingsFileCountsTheFirstRunAndTheNextOneCountsOn) {
+  Run("");
+  TDIniFile first(MainIniFile);
+  EXPECT_EQ(first.ReadNum("Statistics", "RunCount", 0), 1) << first.Text();
+  EXPECT_EQ(first.ReadString("Statistics", "Version", ""), "1.0.0.0");
+  EXPECT_GE(first.ReadNum64("Statistics", "RunTime", -1), 0);
+  std::ifstream in(MainIniFile, std::ios::binary);
+  Run(std::string(std::istreambuf_iterator<char>(in), {}));
+  TDIniFile second(MainIniFile);
+  EXPECT_EQ(second.ReadNum("Statistics", "RunCount", 0), 2) << second.Text();
+}
 }  // namespace

@@ -14,8 +14,10 @@
 #include "core/uKeyNames.h"
 #include "files/uFiles.h"
 #include "platform/ShellOpen.h"
+#include "shell/uAbout.h"
 #include "shell/uCommonMenu.h"
 #include "shell/uLog.h"
+#include "shell/uProjectInfo.h"
 #include "ui/uShortCut.h"
 #include "ui/uDForm.h"
 
@@ -115,6 +117,22 @@ TEST_F(CommonMenuTest, LocalHomepageOnlyWhenItsFileExistsAndNoLeadingSeparator) 
             "About \"About...\"\n");
 }
 
+TEST_F(CommonMenuTest, AboutShowsTheAboutWindowOverTheFormAndKeepsIt) {
+  AddCommonMenu(*Form);
+  Form->findChild<QAction*>("About")->trigger();
+  ASSERT_NE(fAbout, nullptr);
+  TfAbout* shown = fAbout;
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->parentWidget(), Form.get());
+  shown->close();
+  Form->findChild<QAction*>("About")->trigger();
+  EXPECT_EQ(fAbout, shown);
+  EXPECT_TRUE(shown->isVisible());
+  // The window goes with its owner.
+  Form.reset();
+  EXPECT_EQ(fAbout, nullptr);
+}
+
 TEST_F(CommonMenuTest, MissingMenusAreSkipped) {
   delete Menu("Options1");
   delete Menu("Help1");
@@ -139,6 +157,8 @@ TEST_F(CommonMenuTest, ALoggingLevelItemSetsTheLevelAndTicksOnlyItself) {
 }
 
 TEST_F(CommonMenuTest, OpenItemsOpenTheirFiles) {
+  std::filesystem::create_directories(ProgramDir + "ReadMe");
+  std::ofstream(ProgramDir + "ReadMe/index.html") << "<html></html>";
   AddCommonMenu(*Form);
   struct Case {
     const char* Item;
@@ -147,6 +167,8 @@ TEST_F(CommonMenuTest, OpenItemsOpenTheirFiles) {
       {"ViewIniFile1", MainIniFile},
       {"ViewLogFile1", MainLogFile},  // no log file in use
       {"ViewAllLogFiles1", DirectoryPart(MainLogFile)},
+      {"WebHomepage1", GetProjectInfo(piWeb)},
+      {"LocalHomepage1", ProgramDir + "ReadMe/index.html"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Item);
