@@ -105,7 +105,9 @@ void ExpectTranslated(const std::vector<QString>& English, const std::vector<QSt
   ASSERT_EQ(Czech.size(), English.size());
   for (std::size_t i = 0; i < Czech.size(); ++i) {
     const QString english = QString(English[i]).remove('&');
-    if (!Kept.contains(english) && !WithoutWords(english)) EXPECT_NE(Czech[i], english) << English[i].toStdString();
+    if (!Kept.contains(english) && !WithoutWords(english)) {
+      EXPECT_NE(Czech[i], english) << English[i].toStdString();
+    }
   }
 }
 
