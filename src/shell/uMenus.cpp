@@ -164,10 +164,11 @@ void PrepareItems(QWidget& Menu) {
     if (action->menu()) PrepareItems(*action->menu());
   }
 }
+
 // Items a program's own menu may hold that make no sense as a tool button.
 constexpr std::array<std::string_view, 9> NoToolButton = {
-    "Exit1",  "Register1",         "Unregister1",    "DeleteFile1",     "ShowSplashScreen1",
-    "PrinterSetup1", "FileExtensions1", "Sounds1", "RegisterStartup1"};
+    "Exit1",         "Register1",       "Unregister1", "DeleteFile1",     "ShowSplashScreen1",
+    "PrinterSetup1", "FileExtensions1", "Sounds1",     "RegisterStartup1"};
 
 // Every menu that holds an item listens to its triggered signal; a click handler is a receiver
 // beyond those. QObject keeps the count to itself; a member pointer taken in a derived class
