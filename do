@@ -130,10 +130,14 @@ case "${1:-}" in
     configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTL_TESTS=OFF -DTL_FUZZ=ON
     cmake --build build-fuzz -j "$JOBS"
     seconds=${2:-60}
+    # The target as "handover" or "fuzz_handover".
     only=${3:-}
+    only=${only#fuzz_}
+    ran=0
     for target in build-fuzz/fuzz/fuzz_*; do
       name=$(basename "$target")
       [ -z "$only" ] || [ "$name" = "fuzz_$only" ] || continue
+      ran=1
       corpus=build-fuzz/corpus/$name
       seeds=fuzz/seeds/${name#fuzz_}
       mkdir -p "$corpus"
@@ -147,6 +151,10 @@ case "${1:-}" in
       fi
       grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/$name.log
     done
+    if ((!ran)); then
+      echo "no fuzz target fuzz_$only" >&2
+      exit 2
+    fi
     ;;
   *)
     echo "usage: ./do setup | build | run | screenshot | test | package | bench | sanitize [thread] | fuzz [seconds [target]]" >&2

@@ -15,6 +15,7 @@
 #include "shell/uLog.h"
 #include "shell/uMenus.h"
 #include "shell/uMsg.h"
+#include "shell/uParams.h"
 #include "shell/uWebUpdate.h"
 #include "shell/ufSounds.h"
 #include "ui/uDForm.h"
@@ -98,6 +99,7 @@ void AddHelpItems(TDForm& Form, QMenu& Help) {
   if (FileExistsEx(ProgramDir + "ReadMe/index.html"))
     AddItem(Help, "LocalHomepage1", "Local Homepage", [] { OpenLocalHomepage(); });
   AddItem(Help, "Messages1", "View Messages...", [] { ShowMessages(); });
+  AddItem(Help, "Parameters1", "View Parameters...", [] { HelpParams(); });
   AddSeparator(Help);
   QAction* check = AddItem(Help, "CheckForUpdate1", "Check For Update...", [] { CheckForUpdateOnDemand(); });
   CommonMenu.CheckForUpdateItem = check;
@@ -113,6 +115,7 @@ void AddCommonMenu(TDForm& Form) {
   if (QMenu* options = FindMenu(Form, "Options1")) AddOptionsItems(*options);
   if (QMenu* help = FindMenu(Form, "Help1")) AddHelpItems(Form, *help);
   PrepareMenu(*Form.MainMenu());
+  AddToolButtons(Form, *Form.MainMenu());
 }
 
 void ShellExecuteOpen(const std::string& FileName) {

@@ -15,7 +15,8 @@ struct TCommonMenu {
 extern TCommonMenu CommonMenu;
 
 // Appends the common items to the form's menus named File1, Options1 and Help1 (a missing one
-// is skipped), then gives the whole menu our drawing and images by name.
+// is skipped), then gives the whole menu our drawing and images by name, and fills the form's
+// "PanelTool" with tool buttons.
 void AddCommonMenu(TDForm& Form);
 
 // Opens FileName (variables expanded) with the desktop's program for it, on a worker thread;

@@ -1,14 +1,22 @@
 #include "shell/uMenus.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
+#include <algorithm>
+#include <array>
 
 #include "core/uStrings.h"
 #include "files/uFiles.h"
+#include "gfx/uGraph.h"
+#include "gfx/uPng.h"
 #include "shell/uCommon.h"
+#include "shell/uDictionary.h"
+#include "ui/uDButton.h"
+#include "ui/uDWinControl.h"
 #include "ui/uShortCut.h"
 
 namespace {
@@ -156,6 +164,109 @@ void PrepareItems(QWidget& Menu) {
     if (action->menu()) PrepareItems(*action->menu());
   }
 }
+
+// Items a program's own menu may hold that make no sense as a tool button.
+constexpr std::array<std::string_view, 9> NoToolButton = {
+    "Exit1",         "Register1",       "Unregister1", "DeleteFile1",     "ShowSplashScreen1",
+    "PrinterSetup1", "FileExtensions1", "Sounds1",     "RegisterStartup1"};
+
+// Every menu that holds an item listens to its triggered signal; a click handler is a receiver
+// beyond those. QObject keeps the count to itself; a member pointer taken in a derived class
+// reaches it.
+struct TSignalProbe : QObject {
+  static bool HasHandler(const QAction& Item) {
+    const int receivers = (Item.*&TSignalProbe::receivers)(SIGNAL(triggered(bool)));
+    const QList<QObject*> holders = Item.associatedObjects();
+    const auto menus = std::count_if(holders.begin(), holders.end(), [](QObject* o) { return qobject_cast<QMenu*>(o); });
+    return receivers > menus;
+  }
+};
+
+bool WantsToolButton(const QAction& Item) {
+  const std::string name = Item.objectName().toStdString();
+  return !name.empty() && Item.isVisible() && !Item.menu() && !Item.isSeparator() && !Item.icon().isNull() &&
+         TSignalProbe::HasHandler(Item) && !name.starts_with("View") &&
+         std::find(NoToolButton.begin(), NoToolButton.end(), name) == NoToolButton.end();
+}
+
+TColor PanelColor(const QWidget& Panel) {
+  if (const auto* control = dynamic_cast<const TDWinControl*>(&Panel)) return control->Color;
+  const QColor c = Panel.palette().color(QPalette::Window);
+  return TColor(c.red() | c.green() << 8 | c.blue() << 16);
+}
+
+// The item's image over the key colour that the button's glyph leaves out, as a PNG loads.
+void CopyGlyph(const QAction& Item, TDButton& Button) {
+  QImage image(GlyphSize, GlyphSize, QImage::Format_RGB32);
+  image.fill(ToQColor(AlphaBackground));
+  QPainter(&image).drawPixmap(0, 0, Item.icon().pixmap(GlyphSize));
+  TDBitmap glyph;
+  glyph.CopyFromBitmap(image);
+  glyph.Transparent = true;
+  glyph.TransparentColor = AlphaBackground;
+  Button.SetGlyph(glyph);
+}
+
+QString Hint(const QAction& Item) {
+  std::string caption = Item.text().toStdString();
+  DelAmpersands(caption);
+  std::string hint = Translate(caption);
+  if (const TShortCut shortCut = ShortCutFromQt(Item.shortcut())) hint += " (" + KeyText(shortCut) + ")";
+  return QString::fromStdString(hint);
+}
+
+// In the panel's layout when it has one, else to the right of what it holds.
+void Place(QWidget& Panel, QWidget& Control) {
+  if (QLayout* layout = Panel.layout()) return layout->addWidget(&Control);
+  int right = 0;
+  for (const QWidget* other : Panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (other != &Control) right = std::max(right, other->geometry().right() + 1);
+  Control.move(right, 0);
+}
+
+class TToolBevel : public QWidget {
+ public:
+  TToolBevel(const QString& Name, QWidget& Panel) : QWidget(&Panel) {
+    setObjectName(Name);
+    setFixedSize(ToolBevelWidth, ToolButtonSize);
+  }
+
+ protected:
+  // An etched line at the left edge.
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, 0, 0, height() - 1);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(1, 0, 1, height() - 1);
+  }
+};
+
+void AddToolButton(QWidget& Panel, QAction& Item) {
+  auto* button = new TDButton(Item.objectName().toStdString() + "I", &Panel);
+  button->setFixedSize(ToolButtonSize, ToolButtonSize);
+  button->SetColor(PanelColor(Panel));
+  button->SetHighlight(hlNone);
+  button->Tag = Item.data().toInt();
+  CopyGlyph(Item, *button);
+  button->setToolTip(Hint(Item));
+  QObject::connect(button, &QPushButton::clicked, &Item, &QAction::trigger);
+  Place(Panel, *button);
+  button->show();
+}
+
+void AddDropDownButtons(QWidget& Panel, QMenu& DropDown) {
+  bool first = true;
+  for (QAction* item : DropDown.actions()) {
+    if (!WantsToolButton(*item)) continue;
+    if (std::exchange(first, false) && !Panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+      auto* bevel = new TToolBevel(DropDown.objectName() + "Bevel", Panel);
+      Place(Panel, *bevel);
+      bevel->show();
+    }
+    AddToolButton(Panel, *item);
+  }
+}
 }  // namespace
 
 TMenuStyle::TMenuStyle() : QProxyStyle() {}
@@ -228,3 +339,10 @@ std::string MenuImageFile(std::string_view ItemName) {
 }
 
 void PrepareMenu(QMenuBar& Bar) { PrepareItems(Bar); }
+
+void AddToolButtons(QWidget& Form, QMenuBar& Bar) {
+  auto* panel = Form.findChild<QWidget*>("PanelTool");
+  if (!panel) return;
+  for (QAction* top : Bar.actions())
+    if (QMenu* dropDown = top->menu(); dropDown && dropDown->objectName() != "Help1") AddDropDownButtons(*panel, *dropDown);
+}

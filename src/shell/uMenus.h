@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-
 class QMenuBar;
+class QWidget;
 
 // Item heights: text height of "Wg" + 5, separators 5 + 6.
 inline constexpr int MenuItemPadding = 5, MenuSeparatorHeight = 5 + 6;
@@ -30,3 +30,10 @@ class TMenuStyle : public QProxyStyle {
 std::string MenuImageFile(std::string_view ItemName);
 // Gives every item below Bar the style, and an image by name where it has none.
 void PrepareMenu(QMenuBar& Bar);
+
+// A tool button's side, and the width of the bevel between two drop-downs' buttons.
+inline constexpr int ToolButtonSize = 22, ToolBevelWidth = 7;
+// When Form owns a panel named "PanelTool": a 22 x 22 button on it for every item with an image
+// and a handler in Bar's drop-downs (not Help's, not Exit, Sounds and the View items), each
+// drop-down's buttons after a bevel once the panel holds controls.
+void AddToolButtons(QWidget& Form, QMenuBar& Bar);

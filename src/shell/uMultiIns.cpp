@@ -24,11 +24,11 @@
 #include "shell/uLog.h"
 #include "shell/uMsg.h"
 
+int HandoverStallMs = 5000;
+
 namespace {
 constexpr int ConnectRetryMs = 20;
 constexpr int ConnectDeadlineMs = 5000;
-// A peer that sends nothing for this long is dropped, so it cannot hold a connection open.
-constexpr int StallMs = 5000;
 // A busy running instance may read a long command line late; the sender still ends at last.
 constexpr int WriteDeadlineMs = 30000;
 
@@ -91,7 +91,7 @@ struct TPeer {
     THandover frame = DecodeHandover(Received);
     switch (frame.State) {
       case THandoverState::hsIncomplete:
-        Stall->start(StallMs);
+        Stall->start(HandoverStallMs);
         return true;
       case THandoverState::hsComplete:
         Release(Socket);

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+// A peer that sends nothing for this long is dropped, so that it cannot hold a connection open;
+// tests shorten it.
+extern int HandoverStallMs;
+
 // The internal name and 16 hexadecimal digits of a hash of the program file's path, so that
 // copies in two directories run side by side.
 std::string InstanceName(const std::string& ExePath);

@@ -5,6 +5,7 @@
 
 #include "core/uStrings.h"
 #include "files/uFiles.h"
+#include "shell/uDictionary.h"
 #include "shell/uLog.h"
 #include "shell/uMsg.h"
 
@@ -130,9 +131,21 @@ std::string CommandLineText(std::span<const std::string> Arguments) {
   return text;
 }
 
+namespace {
+// What follows ": " is the value as typed (Log[Debug|...]): the dictionary would translate its
+// words, which the reader then no longer knows.
+std::string TranslatedDescription(const std::string& Description) {
+  const std::size_t syntax = Description.find(": ");
+  if (syntax == std::string::npos) return Translate(Description);
+  return Translate(Description.substr(0, syntax)) + Description.substr(syntax);
+}
+}  // namespace
+
 std::string HelpText() {
-  std::string text = "Parameter\tDescription\n" + std::string(78, '-') + "\n";
-  for (std::size_t i = 0; i < ParamNames.size(); ++i) text += ParamNames[i] + "\t\t" + ParamDescriptions[i] + "\n";
+  // Piece by piece: the message dialog would look the whole text up in vain.
+  std::string text = Translate("Parameter") + "\t" + Translate("Description") + "\n" + std::string(78, '-') + "\n";
+  for (std::size_t i = 0; i < ParamNames.size(); ++i)
+    text += ParamNames[i] + "\t\t" + TranslatedDescription(ParamDescriptions[i]) + "\n";
   return text + ".";
 }
 

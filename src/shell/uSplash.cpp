@@ -85,8 +85,11 @@ void TfSplash::LoadPicture() {
 void TfSplash::GeneratePicture() {
   FLogoFile.clear();
   Picture.SetSize(GeneratedSplashWidth, GeneratedSplashHeight, clBlack);
-  const TColor colours[4] = {TColor(0x00603010), TColor(0x00F0C080), TColor(0x00402008), TColor(0x00E0A060)};
-  Picture.GenerateRGB(8, colours, ef16);
+  // Top, left, bottom and right halves that add up to a calm blue, darker at the top left; the
+  // random walk of style 8 looked like a badly tuned television.
+  const TColor dark = 0x00371910, light = 0x00553714;
+  const TColor colours[4] = {dark, dark, light, light};
+  Picture.GenerateRGB(15, colours, ef16);
   QImage image = Picture.Image();
   {
     QPainter canvas(&image);

@@ -107,6 +107,12 @@ void TDButton::SetEnabled(bool Value) {
   update();
 }
 
+void TDButton::SetGlyph(const TDBitmap& Value) {
+  FGlyph.AssignBitmap(Value);
+  GlyphLoaded = true;
+  update();
+}
+
 void TDButton::SetHighlight(THighlight Value) {
   if (Value == FHighlight) return;
   FHighlight = Value;

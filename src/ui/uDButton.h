@@ -46,6 +46,8 @@ class TDButton : public QPushButton {
   std::int32_t Corner() const { return FCorner; }
   const TDBitmap& Face() const { return FFace; }
   const TDBitmap& Glyph() const { return FGlyph; }
+  // Takes the place of the glyph found by the button's name.
+  void SetGlyph(const TDBitmap& Value);
 
  protected:
   bool event(QEvent* Event) override;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/uFiles.h"
@@ -64,6 +65,33 @@ TEST(HandoverReceiver, WholeFramesAreReadOnceInOrderAndBadOnesDropped) {
     if (level == mlWarning) warnings.push_back(line);
   EXPECT_EQ(warnings, (std::vector<std::string>{"Hand-over dropped: malformed", "Hand-over dropped: over 1 MiB",
                                                 "Hand-over dropped: malformed", "Hand-over dropped: incomplete"}));
+  FreeInstance();
+  MainLog = nullptr;
+}
+
+TEST(HandoverReceiver, APeerThatStallsIsDroppedWhileOthersAreRead) {
+  TRecordingLog log;
+  MainLog = &log;
+  const int limit = std::exchange(HandoverStallMs, 200);
+  ASSERT_TRUE(InitInstance("treelevels"));
+  std::vector<std::string> read;
+  AcceptHandovers([&](const std::string& Text) { read.push_back(Text); });
+  // Connects, sends part of a frame and stays.
+  QLocalSocket stalled;
+  stalled.connectToServer(QString::fromStdString(InstanceDir() + InstanceName(ExeFileName) + ".socket"));
+  ASSERT_TRUE(stalled.waitForConnected(5000));
+  const std::string frame = EncodeHandover("treelevels -Stalled");
+  stalled.write(frame.data(), 10);
+  stalled.flush();
+  ASSERT_TRUE(Send({EncodeHandover("treelevels -Meanwhile")}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stalled.state() == QLocalSocket::UnconnectedState; }, 5000));
+  QTest::qWait(0);
+  EXPECT_EQ(read, std::vector<std::string>{"treelevels -Meanwhile"});
+  std::vector<std::string> warnings;
+  for (const auto& [line, level] : log.Entries)
+    if (level == mlWarning) warnings.push_back(line);
+  EXPECT_EQ(warnings, std::vector<std::string>{"Hand-over dropped: stalled"});
+  HandoverStallMs = limit;
   FreeInstance();
   MainLog = nullptr;
 }

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/uHandover.h"
 #include "shell/uMultiIns.h"
 #include "shell/uParams.h"
 
@@ -51,6 +54,7 @@ class ProgramRuns : public ::testing::Test {
     fs::permissions(Root / "bin" / "xdg-open", fs::perms::owner_all);
   }
   ~ProgramRuns() override {
+    for (const pid_t pid : Lingering) ::kill(pid, SIGKILL);
     for (auto& process : Started)
       if (process->state() != QProcess::NotRunning) {
         process->kill();
@@ -66,9 +70,11 @@ class ProgramRuns : public ::testing::Test {
     return Root / "run" / (InstanceName(fs::canonical(Exe).string()) + ".socket");
   }
 
-  QProcess& Start(const QStringList& Arguments, const std::string& Exe = Program) {
+  QProcess& Start(const QStringList& Arguments, const std::string& Exe = Program,
+                  const QProcessEnvironment& Extra = {}) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(Extra);
     const std::pair<const char*, const char*> dirs[] = {{"HOME", "home"},         {"XDG_DATA_HOME", "data"},
                                                         {"XDG_CONFIG_HOME", "config"}, {"XDG_CACHE_HOME", "cache"},
                                                         {"XDG_RUNTIME_DIR", "run"},    {"TMPDIR", "tmp"}};
@@ -83,6 +89,13 @@ class ProgramRuns : public ::testing::Test {
     EXPECT_TRUE(process->waitForStarted(DeadlineMs));
     Started.push_back(std::move(process));
     return *Started.back();
+  }
+
+  // One of ProcessParts' tests in a process of its own: this test program again.
+  QProcess& StartPart(const char* Name, const QStringList& Arguments, const QProcessEnvironment& Extra) {
+    const QStringList chosen = {"--gtest_also_run_disabled_tests",
+                                QString("--gtest_filter=ProcessPart.DISABLED_") + Name};
+    return Start(chosen + Arguments, QCoreApplication::applicationFilePath().toStdString(), Extra);
   }
 
   // Polls until Condition holds or the deadline passes.
@@ -123,10 +136,25 @@ class ProgramRuns : public ::testing::Test {
     EXPECT_TRUE(log.ends_with("\tI\tFinished\r\n")) << log;
     const std::string settings = ReadAll(UserDir() / "treelevels.ini");
     EXPECT_NE(settings.find("[fMain]"), std::string::npos) << settings;
+    // Not in the file the test wrote: the global options were saved.
+    EXPECT_NE(settings.find("CheckForUpdateDaysPeriod=14"), std::string::npos) << settings;
+  }
+
+  // The text the log holds for a command line read.
+  static std::string Reading(const std::string& Arguments) {
+    return "\tI\tReading command line: " + Program + (Arguments.empty() ? "" : " ") + Arguments + "\r\n";
+  }
+
+  static std::size_t Occurrences(const std::string& Text, const std::string& Part) {
+    std::size_t n = 0;
+    for (std::size_t at = Text.find(Part); at != std::string::npos; at = Text.find(Part, at + 1)) ++n;
+    return n;
   }
 
   fs::path Root;
   std::vector<std::unique_ptr<QProcess>> Started;
+  // Children of the program that outlive it.
+  std::vector<pid_t> Lingering;
 };
 
 TEST_F(ProgramRuns, EndingSignalsEndCleanly) {
@@ -190,8 +218,9 @@ TEST_F(ProgramRuns, AStartAfterAKilledInstanceTakesOver) {
   EXPECT_EQ(ExitCode(next), 0);
 }
 
-TEST_F(ProgramRuns, OfThreeSimultaneousStartsOneRemains) {
-  QProcess* starts[] = {&Start({}), &Start({}), &Start({})};
+TEST_F(ProgramRuns, OfThreeSimultaneousStartsOneRemainsAndReadsEachCommandLineOnce) {
+  // One-character arguments tell the starts apart and are not parameters.
+  QProcess* starts[] = {&Start({"1"}), &Start({"2"}), &Start({"3"})};
   int turnedAway = 0;
   QProcess* running = nullptr;
   for (QProcess* process : starts) {
@@ -202,8 +231,16 @@ TEST_F(ProgramRuns, OfThreeSimultaneousStartsOneRemains) {
   }
   EXPECT_EQ(turnedAway, 2);
   ASSERT_NE(running, nullptr);
-  ::kill(pid_t(running->processId()), SIGTERM);
-  EXPECT_EQ(ExitCode(*running), 0);
+  const auto readAll = [&] {
+    const std::string log = ReadAll(LogFile());
+    return log.find(Reading("1")) != std::string::npos && log.find(Reading("2")) != std::string::npos &&
+           log.find(Reading("3")) != std::string::npos;
+  };
+  EXPECT_TRUE(Eventually(readAll)) << ReadAll(LogFile());
+  EXPECT_EQ(ExitCode(Start({"-Exit"})), 1);
+  ExpectCleanEnd(*running);
+  const std::string log = ReadAll(LogFile());
+  for (const char* start : {"1", "2", "3"}) EXPECT_EQ(Occurrences(log, Reading(start)), 1u) << start << "\n" << log;
 }
 
 TEST_F(ProgramRuns, CopiesInTwoDirectoriesBothRun) {
@@ -218,6 +255,90 @@ TEST_F(ProgramRuns, CopiesInTwoDirectoriesBothRun) {
   for (QProcess* process : {&original, &other}) {
     ::kill(pid_t(process->processId()), SIGTERM);
     EXPECT_EQ(ExitCode(*process), 0);
+  }
+}
+
+TEST_F(ProgramRuns, ExitWhileAModalWindowIsOpenEndsCleanly) {
+  QProcess& first = Start({});
+  ASSERT_TRUE(Listening());
+  // The running instance shows the help in its modal message window.
+  EXPECT_EQ(ExitCode(Start({"-Help"})), 1);
+  ASSERT_TRUE(Eventually([&] { return ReadAll(LogFile()).find("Displays this help dialog") != std::string::npos; }));
+  EXPECT_EQ(ExitCode(Start({"-Exit"})), 1);
+  ExpectCleanEnd(first);
+}
+
+TEST_F(ProgramRuns, ALaterStartWithLogDebugBringsDebugEntries) {
+  QProcess& first = Start({});
+  ASSERT_TRUE(Listening());
+  EXPECT_EQ(ExitCode(Start({"-Log=Debug"})), 1);
+  EXPECT_EQ(ExitCode(Start({"-Exit"})), 1);
+  ExpectCleanEnd(first);
+  const std::string log = ReadAll(LogFile());
+  const std::size_t switched = log.find(Reading("-Log=Debug"));
+  ASSERT_NE(switched, std::string::npos) << log;
+  EXPECT_EQ(log.rfind("\tD\t", switched), std::string::npos) << log;
+  // Saving the settings at the end is one.
+  EXPECT_NE(log.find("\tD\t", switched), std::string::npos) << log;
+}
+
+TEST_F(ProgramRuns, AStalledPeerBlocksNoHandOver) {
+  QProcess& first = Start({});
+  ASSERT_TRUE(Listening());
+  // Connects, sends part of a frame and stays.
+  QLocalSocket stalled;
+  stalled.connectToServer(QString::fromStdString(SocketFile().string()));
+  ASSERT_TRUE(stalled.waitForConnected(DeadlineMs));
+  const std::string frame = EncodeHandover(Program + " -Stalled");
+  stalled.write(frame.data(), 10);
+  ASSERT_TRUE(stalled.waitForBytesWritten(DeadlineMs));
+  EXPECT_EQ(ExitCode(Start({"-Exit"})), 1);
+  ExpectCleanEnd(first);
+  EXPECT_EQ(ReadAll(LogFile()).find("-Stalled"), std::string::npos);
+}
+
+TEST_F(ProgramRuns, AnXdgOpenThatOutlivesItsInstanceBlocksNoLaterStart) {
+  const fs::path pidFile = Root / "xdg-open.pid";
+  // Stays, as xdg-open does while some desktops' programs run, with none of the test's pipes.
+  WriteAll(Root / "bin" / "xdg-open",
+           "#!/bin/sh\necho $$ > \"" + pidFile.string() + ".new\"\nmv \"" + pidFile.string() + ".new\" \"" +
+               pidFile.string() + "\"\nexec sleep 300 </dev/null >/dev/null 2>&1\n");
+  QProcessEnvironment part;
+  part.insert("TL_PART_RUNTIME_DIR", QString::fromStdString((Root / "run").string()));
+  part.insert("TL_PART_OPENED", QString::fromStdString(pidFile.string()));
+  EXPECT_EQ(ExitCode(StartPart("OpenAndEnd", {}, part)), 0);
+  ASSERT_TRUE(fs::exists(pidFile));
+  const pid_t opener = pid_t(std::stol(ReadAll(pidFile)));
+  Lingering.push_back(opener);
+  ASSERT_EQ(::kill(opener, 0), 0) << "xdg-open no longer runs";
+  QProcess& next = Start({});
+  ASSERT_TRUE(Eventually([&] { return ReadAll(LogFile()).find(Reading("")) != std::string::npos; }));
+  // Turned away by the next start, whose command line it reads: it is the running instance.
+  EXPECT_EQ(ExitCode(Start({"-Later"})), 1);
+  EXPECT_TRUE(Eventually([&] { return ReadAll(LogFile()).find(Reading("-Later")) != std::string::npos; }));
+  EXPECT_EQ(next.state(), QProcess::Running);
+  ::kill(pid_t(next.processId()), SIGTERM);
+  ExpectCleanEnd(next);
+}
+
+TEST_F(ProgramRuns, MinimizedOnTheCommandLine) {
+  const struct {
+    QStringList Arguments;
+    const char* Report;
+  } cases[] = {
+      {{}, "splash 1, minimized 0"},
+      {{"-Minimized"}, "splash 0, minimized 1"},
+      // Only the exact text keeps the splash away; the parameter takes any case and prefix.
+      {{"/minimized"}, "splash 1, minimized 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+    const fs::path report = Root / "report.txt";
+    fs::remove(report);
+    QProcessEnvironment part;
+    part.insert("TL_PART_REPORT", QString::fromStdString(report.string()));
+    EXPECT_EQ(ExitCode(StartPart("StartUpReport", c.Arguments, part)), 0);
+    EXPECT_EQ(ReadAll(report), c.Report);
   }
 }
 }  // namespace

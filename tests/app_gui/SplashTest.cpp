@@ -118,7 +118,9 @@ TEST_F(Splash, FadeTimesOnTheClock) {
     TFakeClock::Advance(opened + c.Check - TFakeClock::Now() / TFakeClock::TicksPerMs);
     RunTimers();
     EXPECT_EQ(fSplash != nullptr, c.Open) << c.Name;
-    if (fSplash) EXPECT_EQ(fSplash->Alpha(), c.Alpha) << c.Name;
+    if (fSplash) {
+      EXPECT_EQ(fSplash->Alpha(), c.Alpha) << c.Name;
+    }
     delete fSplash;
   }
 }

@@ -2,17 +2,21 @@
 // the update check, which must find the splash already on the screen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
 #include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/uMain.h"
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "platform/LocalTime.h"
 #include "shell/uCommon.h"
+#include "shell/uDesktopEntries.h"
 #include "shell/uMsg.h"
 #include "shell/uSplash.h"
 #include "shell/uWebUpdate.h"
@@ -114,6 +118,7 @@ TEST_F(StartUp, ADueCheckRunsWithTheSplashOnTheScreenAndIsRemembered) {
       EXPECT_NEAR(stored, last, 1e-6) << c.DaysAgo;
   }
 }
+
 TEST_F(StartUp, AnEmptySettingsFileCountsTheFirstRunAndTheNextOneCountsOn) {
   Run("");
   TDIniFile first(MainIniFile);
@@ -124,5 +129,39 @@ TEST_F(StartUp, AnEmptySettingsFileCountsTheFirstRunAndTheNextOneCountsOn) {
   Run(std::string(std::istreambuf_iterator<char>(in), {}));
   TDIniFile second(MainIniFile);
   EXPECT_EQ(second.ReadNum("Statistics", "RunCount", 0), 2) << second.Text();
+}
+
+TEST_F(StartUp, TheFirstRunAddsTheStartMenuEntry) {
+  const std::string entry = DesktopEntryFile(dpStartMenu);
+  std::filesystem::remove(entry);
+  UserDirExisted = false;
+  // The Global Options window may open before the main window shows: it is closed at once.
+  std::vector<bool> mainShownUnderModal;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      mainShownUnderModal.push_back(fMain && fMain->isVisible());
+      modal->close();
+    }
+  });
+  closer.start(0);
+  Run("[Global Options]\nAutomaticallyCheckForUpdate=0\nStartMenuIcon=0\n");
+  closer.stop();
+  UserDirExisted = true;
+  EXPECT_TRUE(std::filesystem::exists(entry));
+  EXPECT_EQ(mainShownUnderModal, std::vector<bool>(mainShownUnderModal.size(), false));
+  TDIniFile saved(MainIniFile);
+  EXPECT_TRUE(saved.ReadBool("Global Options", "StartMenuIcon", false));
+  std::filesystem::remove(entry);
+}
+
+TEST_F(StartUp, ALaterRunLeavesTheStartMenuAlone) {
+  const std::string entry = DesktopEntryFile(dpStartMenu);
+  std::filesystem::remove(entry);
+  Run("[Global Options]\nAutomaticallyCheckForUpdate=0\nStartMenuIcon=1\n");
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  // The stored value gives way to the disk.
+  TDIniFile saved(MainIniFile);
+  EXPECT_FALSE(saved.ReadBool("Global Options", "StartMenuIcon", true));
 }
 }  // namespace

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   qputenv("TMPDIR", (root / "tmp").c_str());
   qputenv("XDG_RUNTIME_DIR", (root / "run").c_str());
   for (const char* dir : {"home", "tmp", "run"}) std::filesystem::create_directories(root / dir);
+  // An existing per-user directory: no start-up is a first run unless its test makes it one.
+  std::filesystem::create_directories(root / "Morvek" / "treelevels");
   std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
   InitPaths(TL_TEST_BINARY_DIR "/treelevels");
   TAnsweringPresenter presenter;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../files/FilesFixture.h"
+#include "shell/uDictionary.h"
 #include "shell/uLog.h"
 #include "shell/uParams.h"
 
@@ -227,6 +228,32 @@ TEST_F(ParamsTest, TheHelpTextListsEveryParameterInOrder) {
   ASSERT_EQ(Ignores.size(), 1u);
   EXPECT_EQ(Ignores[0].MsgType, mlInformation);
   EXPECT_EQ(Ignores[0].Msg, expected);
+}
+
+// Each piece has its own entry: the whole text matches none.
+TEST_F(ParamsTest, TheHelpTextInOurCzech) {
+  std::filesystem::create_directories(ProgramDir + "Languages");
+  std::filesystem::copy_file(TL_SOURCE_DIR "/resources/Languages/Czech.csv", ProgramDir + "Languages/Czech.csv");
+  const char* lcAll = std::getenv("LC_ALL");
+  const std::string savedLcAll = lcAll ? lcAll : "";
+  setenv("LC_ALL", "cs_CZ.UTF-8", 1);
+  TDictionary czech;
+  Dictionary = &czech;
+  InitializeLog();
+  Record("Help", "Displays this help dialog");
+  Record("Minimized", "Minimizes application");
+  Record("Exit", "Exits program");
+  const std::string text = HelpText();
+  Dictionary = nullptr;
+  lcAll ? setenv("LC_ALL", savedLcAll.c_str(), 1) : unsetenv("LC_ALL");
+  EXPECT_EQ(text, "Parametr\tPopis\n" + std::string(78, '-') +
+                      "\n"
+                      // The level names are typed as they stand, so they stay English.
+                      "Log\t\t\xC3\x9Arove\xC5\x88 protokolov\xC3\xA1n\xC3\xAD: "
+                      "Log[Confirmation|Debug|Information|Warning|Error|Fatal Error|None]\n"
+                      "Help\t\tZobraz\xC3\xAD tuto n\xC3\xA1pov\xC4\x9B" "du\n"
+                      "Minimized\t\tMinimalizuje aplikaci\n"
+                      "Exit\t\tUkon\xC4\x8D\xC3\xAD program\n.");
 }
 
 struct TArgumentsCase {

@@ -18,6 +18,8 @@
 #include "shell/uCommonMenu.h"
 #include "shell/uLog.h"
 #include "shell/uProjectInfo.h"
+#include "shell/uMsg.h"
+#include "shell/uParams.h"
 #include "ui/uShortCut.h"
 #include "ui/uDForm.h"
 
@@ -97,6 +99,7 @@ TEST_F(CommonMenuTest, AddsTheCommonItemsBelowTheProgramsOwn) {
             "  -\n"
             "  WebHomepage1 \"Web Homepage\"\n"
             "  Messages1 \"View Messages...\"\n"
+            "  Parameters1 \"View Parameters...\"\n"
             "  -\n"
             "  CheckForUpdate1 \"Check For Update...\"\n"
             "  About \"About...\"\n");
@@ -112,6 +115,7 @@ TEST_F(CommonMenuTest, LocalHomepageOnlyWhenItsFileExistsAndNoLeadingSeparator) 
             "WebHomepage1 \"Web Homepage\"\n"
             "LocalHomepage1 \"Local Homepage\"\n"
             "Messages1 \"View Messages...\"\n"
+            "Parameters1 \"View Parameters...\"\n"
             "-\n"
             "CheckForUpdate1 \"Check For Update...\"\n"
             "About \"About...\"\n");
@@ -187,5 +191,19 @@ TEST_F(CommonMenuTest, OpenItemsOpenTheirFiles) {
     EXPECT_EQ(target, c.Target);
   }
   SetShellOpener(nullptr);
+}
+}  // namespace
+
+namespace {
+TEST_F(CommonMenuTest, ViewParametersShowsTheCommandLineHelp) {
+  RegisterParam("Exit", "Exits program", [](std::string_view) {});
+  AddCommonMenu(*Form);
+  const std::size_t before = Ignores.size();
+  Form->findChild<QAction*>("Parameters1")->trigger();
+  ASSERT_EQ(Ignores.size(), before + 1);
+  EXPECT_EQ(Ignores.back().MsgType, mlInformation);
+  EXPECT_EQ(Ignores.back().Msg, HelpText());
+  EXPECT_NE(Ignores.back().Msg.find("Exit\t\tExits program\n"), std::string::npos);
+  FreeParams();
 }
 }  // namespace
