@@ -86,6 +86,8 @@ case "${1:-}" in
     echo "build/screenshot-splash.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-menu-shots build/screenshot-menu-texture.png build/screenshot-menu-plain.png
     echo "build/screenshot-menu-texture.png build/screenshot-menu-plain.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-color-dialog build/screenshot-color.png
+    echo "build/screenshot-color.png"
     ;;
   test)
     build

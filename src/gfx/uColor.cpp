@@ -110,7 +110,8 @@ constexpr TColorName ColorNames[] = {
 char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; }
 
 bool SameName(std::string_view A, std::string_view B) {
-  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) { return AsciiLower(X) == AsciiLower(Y); });
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                    [](char X, char Y) { return AsciiLower(X) == AsciiLower(Y); });
 }
 
 // A whole decimal (with an optional minus) or "$" hexadecimal number that fits 32 bits.

@@ -238,7 +238,8 @@ void TfGColor::CreateSwatches() {
   PanelBasicColors->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   PanelBasicColors->setGeometry(8, 200, 252, 80);
   for (int i = 0; i < BasicColorCount; ++i) {
-    TDLabel* swatch = BasicSwatches[std::size_t(i)] = new TDLabel("LabelColor" + std::to_string(i), PanelBasicColors);
+    auto* swatch = new TDLabel("LabelColor" + std::to_string(i), PanelBasicColors);
+    BasicSwatches[std::size_t(i)] = swatch;
     swatch->SetBevelOuter(bvNone);
     swatch->SetBorderStyle(bsSingle);
     swatch->SetColor(BasicColor(i));
@@ -251,7 +252,8 @@ void TfGColor::CreateSwatches() {
   PanelCurrent = CreateSwatchButton("PanelCurrent", "C&urrent", 268, 242);
   PanelNowBitColor = CreateSwatchButton("PanelNowBitColor", "R&educed", 378, 242);
   for (TDButton* swatch : {PanelDefaultColor, PanelPrevious, PanelNowBitColor})
-    QObject::connect(swatch, &QPushButton::clicked, this, [this, swatch] { ChooseColor(TColor(swatch->property("Color").toInt())); });
+    QObject::connect(swatch, &QPushButton::clicked, this,
+                     [this, swatch] { ChooseColor(TColor(swatch->property("Color").toInt())); });
 }
 
 // A labelled swatch; its caption names its colour.
@@ -287,7 +289,8 @@ void TfGColor::CreatePopupMenu() {
   PrepareMenu(*PopupMenu1);
   for (QComboBox* box : {ComboBoxNF, ComboBoxBitDepth}) {
     box->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(box, &QWidget::customContextMenuRequested, this, [this, box](QPoint Pos) { ShowPopupMenu(*box, Pos); });
+    QObject::connect(box, &QWidget::customContextMenuRequested, this,
+                     [this, box](QPoint Pos) { ShowPopupMenu(*box, Pos); });
   }
 }
 
@@ -400,8 +403,8 @@ std::string TfGColor::NumberText(std::int64_t Value) const {
 
 void TfGColor::WriteEdits(const TDEdit* Typed) {
   const int hue = Hue(HLS);
-  const std::int64_t values[StripCount] = {GetRValue(RGB), GetGValue(RGB), GetBValue(RGB), hue == NoHue ? -1 : hue,
-                                           ByteOf(HLS, 2), ByteOf(HLS, 3)};
+  const std::int64_t values[StripCount] = {
+      GetRValue(RGB), GetGValue(RGB), GetBValue(RGB), hue == NoHue ? -1 : hue, ByteOf(HLS, 2), ByteOf(HLS, 3)};
   for (int i = 0; i < StripCount; ++i)
     if (Edits[i] != Typed) Edits[i]->SetText(NumberText(values[i]));
   if (EditRGBA != Typed) EditRGBA->SetText(NumberText(std::uint32_t(CurrentColor)));
@@ -476,15 +479,13 @@ void TfGColor::Typed(int Index) {
     const std::uint8_t v = TextToByte(text, true, ByteOf(HLS, HLSByte(Index)), &Messages);
     changed = SetHLS(WithByte(HLS, HLSByte(Index), v));
   }
-  std::string hint;
-  Messages.ToText(hint);
-  Messages.Clear();
-  edit.setToolTip(QString::fromStdString(hint));
+  ShowMessages(edit);
   if (changed) Refresh(&edit);
 }
 
 void TfGColor::TypedRGBA() {
-  const std::int64_t v = TextToInt64(EditRGBA->Text(), true, INT32_MIN, std::uint32_t(RGB), UINT32_MAX, 1, &Messages);
+  const std::int64_t v =
+      TextToInt64(EditRGBA->Text(), true, INT32_MIN, std::uint32_t(RGB), UINT32_MAX, 1, &Messages);
   const auto color = TColor(std::uint32_t(v));
   bool changed;
   // A value with a high byte (a system colour, clNone) is resolved like an opening colour.
@@ -494,11 +495,16 @@ void TfGColor::TypedRGBA() {
   } else {
     changed = SetRGB(color);
   }
+  ShowMessages(*EditRGBA);
+  if (changed) Refresh(EditRGBA);
+}
+
+// The reading's complaints become the edit's hint.
+void TfGColor::ShowMessages(TDEdit& Edit) {
   std::string hint;
   Messages.ToText(hint);
   Messages.Clear();
-  EditRGBA->setToolTip(QString::fromStdString(hint));
-  if (changed) Refresh(EditRGBA);
+  Edit.setToolTip(QString::fromStdString(hint));
 }
 
 void TfGColor::Invert(int Channel) {

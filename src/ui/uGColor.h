@@ -108,6 +108,7 @@ class TfGColor : public TDForm {
   void PickOnStrip(int Index, int X);
   void Typed(int Index);
   void TypedRGBA();
+  void ShowMessages(TDEdit& Edit);
   void Invert(int Channel);
   void ChooseColor(TColor C);
   std::string NumberText(std::int64_t Value) const;

@@ -102,7 +102,8 @@ TEST(ReduceColorTest, EachDepthAsTheDisplayWouldShowIt) {
       {TColor(0xFF00000F), 24, 0x0F},
       {TColor(0xFF00000F), 32, TColor(0xFF00000F)},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReduceColor(c.Color, c.Bits), c.Reduced) << std::hex << c.Color << " " << std::dec << c.Bits;
+  for (const Case& c : cases)
+    EXPECT_EQ(ReduceColor(c.Color, c.Bits), c.Reduced) << std::hex << c.Color << " " << std::dec << c.Bits;
 }
 
 TEST(BasicColorTest, ColoursAndPlaces) {
