@@ -121,7 +121,8 @@ case "${1:-}" in
     only=${3:-}
     for target in build-fuzz/fuzz/fuzz_*; do
       name=$(basename "$target")
-      [ -z "$only" ] || [ "$name" = "fuzz_$only" ] || continue
+      # The target by its name with or without the "fuzz_" prefix.
+      [ -z "$only" ] || [ "$name" = "fuzz_$only" ] || [ "$name" = "$only" ] || continue
       corpus=build-fuzz/corpus/$name
       seeds=fuzz/seeds/${name#fuzz_}
       mkdir -p "$corpus"
