@@ -85,8 +85,11 @@ case "${1:-}" in
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-splash-shot build/screenshot-splash.png
     echo "build/screenshot-splash.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-about-shots build/screenshot-about
+    echo "build/screenshot-about-version.png build/screenshot-about-statistics.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-menu-shots build/screenshot-menu-texture.png build/screenshot-menu-plain.png
     echo "build/screenshot-menu-texture.png build/screenshot-menu-plain.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-color-dialog build/screenshot-color.png
+    echo "build/screenshot-color.png"
     ;;
   test)
     build

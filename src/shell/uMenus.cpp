@@ -339,6 +339,7 @@ std::string MenuImageFile(std::string_view ItemName) {
 }
 
 void PrepareMenu(QMenuBar& Bar) { PrepareItems(Bar); }
+void PrepareMenu(QMenu& Menu) { PrepareItems(Menu); }
 
 void AddToolButtons(QWidget& Form, QMenuBar& Bar) {
   auto* panel = Form.findChild<QWidget*>("PanelTool");

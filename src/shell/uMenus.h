@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -30,6 +31,8 @@ class TMenuStyle : public QProxyStyle {
 std::string MenuImageFile(std::string_view ItemName);
 // Gives every item below Bar the style, and an image by name where it has none.
 void PrepareMenu(QMenuBar& Bar);
+// The same for a pop-up menu.
+void PrepareMenu(QMenu& Menu);
 
 // A tool button's side, and the width of the bevel between two drop-downs' buttons.
 inline constexpr int ToolButtonSize = 22, ToolBevelWidth = 7;
