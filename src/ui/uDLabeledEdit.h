@@ -1,0 +1,25 @@
+// An edit box with its label above it; the label's accelerator focuses the edit.
+#pragma once
+
+#include <string>
+
+#include "ui/uDEdit.h"
+
+class QLabel;
+
+class TDLabeledEdit : public TDEdit {
+ public:
+  // The label is a sibling of the edit, so that a form's translation reaches it as a label.
+  TDLabeledEdit(const std::string& Name, QWidget* Parent);
+
+  QLabel* EditLabel;
+
+ protected:
+  // The label follows the edit: its bottom 3 pixels above the edit's top, left edges aligned.
+  void moveEvent(QMoveEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
+
+ private:
+  void PlaceLabel();
+};
