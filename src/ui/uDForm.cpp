@@ -109,7 +109,9 @@ void TDForm::moveEvent(QMoveEvent* Event) {
 void TDForm::SetBorderStyle(TFormBorderStyle Value) {
   FBorderStyle = Value;
   setWindowFlag(Qt::FramelessWindowHint, Value == bsNone);
-  setWindowFlag(Qt::Tool, Value == bsToolWindow || Value == bsSizeToolWindow);
+  // Qt::Tool shares its bits with Qt::Window: clearing it would make an owned form a child control.
+  const Qt::WindowType type = Value == bsToolWindow || Value == bsSizeToolWindow ? Qt::Tool : Qt::Window;
+  if (windowType() != type) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
 }
 
 TWindowState TDForm::WindowState() const {

@@ -15,10 +15,9 @@ class TDLabeledEdit : public TDEdit {
   QLabel* EditLabel;
 
  protected:
-  // The label follows the edit: its bottom 3 pixels above the edit's top, left edges aligned.
+  // The label follows the edit: its bottom 3 pixels above the edit's top, as wide as the edit.
   void moveEvent(QMoveEvent* Event) override;
-  void showEvent(QShowEvent* Event) override;
-  void hideEvent(QHideEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void PlaceLabel();
