@@ -3,11 +3,16 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ValueDialogFixture.h"
+#include "files/uFiles.h"
+#include "shell/uDictionary.h"
 #include "ui/uDButton.h"
 #include "ui/uDLabel.h"
 #include "ui/uDLabeledEdit.h"
@@ -328,4 +333,27 @@ TEST_F(GetIntDialog, TheDialogDiesWithItsOwnerAndItsReferenceIsCleared) {
   EXPECT_EQ(fGetInt->parentWidget(), Main.get());
   Main.reset();
   EXPECT_EQ(fGetInt, nullptr);
+}
+
+TEST_F(GetIntDialog, TheDictionaryTranslatesTheEditsLabelAndTheCaption) {
+  const std::string saved = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
+  setenv("LC_ALL", "cs_CZ.UTF-8", 1);
+  std::filesystem::create_directories(ProgramDir + "Languages");
+  std::ofstream(ProgramDir + "Languages/Czech.csv", std::ios::binary)
+      << "Value\tHodnota\nApply\tPoužít\nQuality\tKvalita\n";
+  Dictionary = new TDictionary();
+  std::vector<std::int64_t> applied;
+  TfGetInt& dialog = OpenLive(1, 0, 0, 9, applied);
+  std::int64_t value = 1;
+  GetNumber("&Quality", value, 0, 0, 9, [](std::int64_t) {});
+  EXPECT_EQ(dialog.EditInput->EditLabel->text(), "Hodnota");
+  EXPECT_EQ(dialog.ButtonApply->Caption(), "&Použít");
+  EXPECT_EQ(dialog.windowTitle(), "Kvalita");
+  delete Dictionary;
+  Dictionary = nullptr;
+  std::filesystem::remove_all(ProgramDir + "Languages");
+  if (saved.empty())
+    unsetenv("LC_ALL");
+  else
+    setenv("LC_ALL", saved.c_str(), 1);
 }
