@@ -1,12 +1,12 @@
 // Pictures of the value dialogs as a user meets them: the number dialog after a typed value out
 // of its range, the duration dialog and the masked text dialog, saved as PREFIX-number.png and so on.
 #include <QApplication>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 #include <string>
 
+#include "Photograph.h"
 #include "shell/uCommon.h"
 #include "ui/uDApplication.h"
 #include "ui/uDLabeledEdit.h"
@@ -22,12 +22,10 @@ void Save(QWidget& Window, const std::string& FileName) {
   std::printf("%s\n", FileName.c_str());
 }
 
-// Lets a non-modal window finish painting, then saves its picture.
+// A non-modal dialog, once painted.
 void PhotographShown(QWidget& Window, const std::string& FileName) {
-  QEventLoop painting;
-  QTimer::singleShot(500, &painting, &QEventLoop::quit);
-  painting.exec();
-  Save(Window, FileName);
+  if (Photograph(Window, FileName.c_str()) != 0) Saved = false;
+  std::printf("%s\n", FileName.c_str());
   Window.close();
 }
 }  // namespace
