@@ -218,3 +218,17 @@ TEST_F(GetTimeDialog, TheDialogDiesWithItsOwnerAndItsReferenceIsCleared) {
   Main.reset();
   EXPECT_EQ(fGetTime, nullptr);
 }
+
+TEST_F(GetTimeDialog, AHugeOrBracketedTextGivesAMessage) {
+  std::string colons;
+  while (colons.size() < 1000000) colons += "59:";
+  for (const std::string& text : {std::string(1000000, '9'), colons, std::string(100000, '(')}) {
+    std::vector<std::int64_t> applied;
+    TfGetTime& dialog = OpenLive(10 * Second, 0, 0, Hour, applied);
+    Type(*dialog.EditInput, text);
+    EXPECT_EQ(dialog.EditInput->text().size(), qsizetype(text.size()));
+    EXPECT_NE(dialog.EditError->Text(), "") << text.substr(0, 8);
+    EXPECT_GE(dialog.NowValue, 0);
+    EXPECT_LE(dialog.NowValue, Hour);
+  }
+}
