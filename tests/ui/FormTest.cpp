@@ -273,10 +273,12 @@ TEST(FormBorderStyle, AnOwnedFormStaysAWindowOfItsOwnInEveryStyle) {
     bool Tool, Frameless;
   };
   for (const Case c : {Case{bsDialog, false, false}, Case{bsToolWindow, true, false}, Case{bsNone, false, true},
-                       Case{bsSizeToolWindow, true, false}, Case{bsSizeable, false, false}}) {
+                       Case{bsSizeToolWindow, true, false}, Case{bsSizeable, false, false},
+                       Case{bsSingle, false, false}}) {
     TDForm owner("fOwner");
     auto* owned = new TDForm("fOwned", &owner);
     owned->setWindowFlag(Qt::WindowStaysOnTopHint);
+    owned->SetBorderStyle(bsToolWindow);  // coming from a tool window is where the type got lost
     owned->SetBorderStyle(c.Style);
     EXPECT_TRUE(owned->isWindow()) << int(c.Style);
     EXPECT_EQ(owned->windowType() == Qt::Tool, c.Tool) << int(c.Style);
