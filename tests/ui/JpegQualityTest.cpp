@@ -81,7 +81,9 @@ TEST_F(JpegQuality, CancelWritesNothingAndLeavesAnExistingFileAlone) {
                [&] { saved = Picture.SaveToFile(Name, 80); });
     EXPECT_FALSE(saved);
     EXPECT_EQ(std::filesystem::exists(Name), existing);
-    if (existing) EXPECT_EQ(FileBytes(Name), "earlier picture");
+    if (existing) {
+      EXPECT_EQ(FileBytes(Name), "earlier picture");
+    }
   }
 }
 
