@@ -15,6 +15,7 @@ PACKAGES=(
   fontconfig fonts-dejavu-core fonts-liberation2
   xvfb xauth
   desktop-file-utils xdg-utils
+  libcurl4-openssl-dev ca-certificates
 )
 
 setup() {

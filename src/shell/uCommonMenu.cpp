@@ -7,8 +7,6 @@
 
 #include "core/uStrings.h"
 #include "files/uFiles.h"
-#include "platform/MainThread.h"
-#include "platform/ShellOpen.h"
 #include "shell/uAbout.h"
 #include "shell/uCommon.h"
 #include "shell/uDictionaryUi.h"
@@ -113,15 +111,4 @@ void AddCommonMenu(TDForm& Form) {
   if (QMenu* options = FindMenu(Form, "Options1")) AddOptionsItems(*options);
   if (QMenu* help = FindMenu(Form, "Help1")) AddHelpItems(Form, *help);
   PrepareMenu(*Form.MainMenu());
-}
-
-void ShellExecuteOpen(const std::string& FileName) {
-  MainLogAdd("ShellExecute " + FileName + " ", mlDebug);
-  const std::string target = ExpandVariables(FileName);
-  ShellOpen(target, [target](int Error) {
-    bool retry = false;
-    // After shutdown began this does not run: the worker ends without asking.
-    RunOnMainThread([&] { retry = IOErrorRetry(target, Error); });
-    return retry;
-  });
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "shell/uShellExecute.h"
+
 class QAction;
 class QMenu;
 class TDForm;
@@ -17,7 +19,3 @@ extern TCommonMenu CommonMenu;
 // Appends the common items to the form's menus named File1, Options1 and Help1 (a missing one
 // is skipped), then gives the whole menu our drawing and images by name.
 void AddCommonMenu(TDForm& Form);
-
-// Opens FileName (variables expanded) with the desktop's program for it, on a worker thread;
-// a failure asks Retry on the main thread unless shutdown began.
-void ShellExecuteOpen(const std::string& FileName);

@@ -57,3 +57,6 @@ const std::string& GetProjectInfo(TProjectInfoName Name);
 
 // Inert until the run statistics are built: reads and writes nothing.
 void RWStatistics(TDIniFile& IniFile, bool Save);
+
+// Tests point the web address at a server of their own.
+void SetProjectInfo(TProjectInfoName Name, std::string Value);
