@@ -289,6 +289,8 @@ class OnDemand : public WebUpdate {
       Changed.notify_all();
     });
     Server.Route("/version.txt", Server.Held());
+    // Only an abort may end a held request within the test's time.
+    UpdateLimits.WholeMs = 600000;
   }
   bool WaitItemBack() {
     std::unique_lock lock(Lock);
@@ -327,7 +329,8 @@ TEST_F(OnDemand, ShutdownAbortsTheTransferAndLogsWithoutShowing) {
   EndUpdateCheck({});
   EXPECT_TRUE(Ignores.empty());
   const auto logged = std::find_if(Log.Entries.begin(), Log.Entries.end(), [&](const auto& Entry) {
-    return Entry.second == mlWarning && Entry.first.ends_with("can not receive project version from '" + VersionAddress() + "'!");
+    return Entry.second == mlWarning && Entry.first.find("aborted") != std::string::npos &&
+           Entry.first.ends_with("can not receive project version from '" + VersionAddress() + "'!");
   });
   EXPECT_NE(logged, Log.Entries.end());
   EXPECT_EQ(ItemStates, (std::vector<bool>{false, true}));
