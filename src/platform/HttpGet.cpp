@@ -50,6 +50,8 @@ void SetOptions(CURL* Easy, const std::string& Address, const THttpLimits& Limit
   curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, Limits.ConnectMs);
   curl_easy_setopt(Easy, CURLOPT_TIMEOUT_MS, Limits.WholeMs);
   curl_easy_setopt(Easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(Limits.MaxBody));
+  curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(Easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(Easy, CURLOPT_WRITEDATA, &Body);
