@@ -29,6 +29,8 @@ std::function<void(bool)> UpdateItemEnabler;
 THttpGet Transfer;
 std::thread Worker;
 std::atomic<bool> WorkerDone = true;
+// From the click until the item is back: the worker may still be ending after that.
+std::atomic<bool> CheckRunning = false;
 
 void SetItemEnabled(bool Enabled) {
   if (UpdateItemEnabler) UpdateItemEnabler(Enabled);
@@ -86,7 +88,10 @@ void RunWorker() {
   } catch (...) {
     // The check reports its own errors; the item must come back whatever happened.
   }
-  RunOnMainThread([] { SetItemEnabled(true); });
+  RunOnMainThread([] {
+    SetItemEnabled(true);
+    CheckRunning = false;
+  });
   WorkerDone = true;
 }
 
@@ -167,10 +172,12 @@ bool StartUpUpdateCheck(bool Automatic, int PeriodDays, const std::function<void
 void SetUpdateItemEnabler(std::function<void(bool Enabled)> Enabler) { UpdateItemEnabler = std::move(Enabler); }
 
 void CheckForUpdateOnDemand() {
-  if (!WorkerDone) return;
+  if (CheckRunning) return;
+  // The last worker gave the item back and needs the main thread no more.
   if (Worker.joinable()) Worker.join();
   LastUpdate = Now();
   SetItemEnabled(false);
+  CheckRunning = true;
   WorkerDone = false;
   Worker = std::thread(RunWorker);
 }
@@ -184,4 +191,5 @@ void EndUpdateCheck(const std::function<void()>& ServeHandOvers) {
   }
   Worker.join();
   Transfer.Reset();
+  CheckRunning = false;
 }
