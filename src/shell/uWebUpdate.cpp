@@ -89,8 +89,8 @@ void RunWorker() {
     // The check reports its own errors; the item must come back whatever happened.
   }
   RunOnMainThread([] {
-    SetItemEnabled(true);
     CheckRunning = false;
+    SetItemEnabled(true);
   });
   WorkerDone = true;
 }

@@ -318,8 +318,15 @@ TEST_F(OnDemand, RunsOnAWorkerWithTheItemDisabled) {
   ASSERT_TRUE(WaitItemBack());
   EXPECT_EQ(ItemStates, (std::vector<bool>{false, true}));
   EXPECT_EQ(opened.Wait(), std::vector<std::string>{Server.Address() + "treelevels.zip"});
+  // A click as soon as the item is back starts the next check.
+  CheckForUpdateOnDemand();
+  {
+    std::lock_guard lock(Lock);
+    EXPECT_EQ(ItemStates, (std::vector<bool>{false, true, false}));
+  }
+  EXPECT_TRUE(Server.WaitHolding(5000));
   EndUpdateCheck({});
-  EXPECT_EQ(Server.Requests().size(), 1u);
+  EXPECT_EQ(Server.Requests().size(), 2u);
   EXPECT_FALSE(std::filesystem::exists(Copy()));
 }
 
