@@ -13,10 +13,10 @@
 #include "shell/uLog.h"
 #include "shell/uMsg.h"
 
-std::uint32_t ReadCount = 0;
-std::uint64_t ReadBytes = 0;
-std::uint32_t WriteCount = 0;
-std::uint64_t WriteBytes = 0;
+std::atomic<std::uint32_t> ReadCount = 0;
+std::atomic<std::uint64_t> ReadBytes = 0;
+std::atomic<std::uint32_t> WriteCount = 0;
+std::atomic<std::uint64_t> WriteBytes = 0;
 
 namespace {
 std::string Count(std::uint64_t N) { return NumberToText(std::int64_t(N), 0, ofPlain); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,11 +45,11 @@ inline constexpr std::uint32_t FILE_FLAG_NO_BUFFERING = 0x20000000;
 // Neither reads nor writes a signature.
 inline constexpr std::uint32_t FILE_FLAG_NO_SIGNATURE = 8;
 
-// Process-wide, never reset.
-extern std::uint32_t ReadCount;
-extern std::uint64_t ReadBytes;
-extern std::uint32_t WriteCount;
-extern std::uint64_t WriteBytes;
+// Process-wide, never reset; the update check's worker counts too.
+extern std::atomic<std::uint32_t> ReadCount;
+extern std::atomic<std::uint64_t> ReadBytes;
+extern std::atomic<std::uint32_t> WriteCount;
+extern std::atomic<std::uint64_t> WriteBytes;
 
 // Positions and sizes exclude a signature found on opening for reading; a signature written on
 // opening for writing is counted. A rewrite goes to a temporary copy that takes the file's place

@@ -174,6 +174,8 @@ void CommonForm(TDForm& Form) {
 }
 
 void CommonFree() {
+  // The loop has ended: the worker's hand-overs are served here until it is done.
+  EndUpdateCheck([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); });
   // A later start now waits for the lock, which ends with this process.
   FreeInstance();
   if (IniFile) IniFile->UnregisterRW(RWFunction<&CommonRWOptions>());

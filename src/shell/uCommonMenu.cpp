@@ -7,8 +7,6 @@
 
 #include "core/uStrings.h"
 #include "files/uFiles.h"
-#include "platform/MainThread.h"
-#include "platform/ShellOpen.h"
 #include "shell/uAbout.h"
 #include "shell/uCommon.h"
 #include "shell/uDictionaryUi.h"
@@ -116,15 +114,4 @@ void AddCommonMenu(TDForm& Form) {
   if (QMenu* help = FindMenu(Form, "Help1")) AddHelpItems(Form, *help);
   PrepareMenu(*Form.MainMenu());
   AddToolButtons(Form, *Form.MainMenu());
-}
-
-void ShellExecuteOpen(const std::string& FileName) {
-  MainLogAdd("ShellExecute " + FileName + " ", mlDebug);
-  const std::string target = ExpandVariables(FileName);
-  ShellOpen(target, [target](int Error) {
-    bool retry = false;
-    // After shutdown began this does not run: the worker ends without asking.
-    RunOnMainThread([&] { retry = IOErrorRetry(target, Error); });
-    return retry;
-  });
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "shell/uShellExecute.h"
+
 class QAction;
 class QMenu;
 class TDForm;
@@ -18,7 +20,3 @@ extern TCommonMenu CommonMenu;
 // is skipped), then gives the whole menu our drawing and images by name, and fills the form's
 // "PanelTool" with tool buttons.
 void AddCommonMenu(TDForm& Form);
-
-// Opens FileName (variables expanded) with the desktop's program for it, on a worker thread;
-// a failure asks Retry on the main thread unless shutdown began.
-void ShellExecuteOpen(const std::string& FileName);

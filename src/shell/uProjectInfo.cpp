@@ -68,10 +68,14 @@ TProjectInfo::TProjectInfo(std::string FileName, TProjectInfoValues Resource)
   if (Values[piInternalName].empty()) Values[piInternalName] = DelFileExt(NamePart(this->FileName));
 }
 
-const std::string& GetProjectInfo(TProjectInfoName Name) {
-  static const TProjectInfo info(ExeFileName.empty() ? ExecutablePath() : ExeFileName, BuiltInProjectInfo());
-  return info.Values[Name];
+namespace {
+TProjectInfo& ProgramInfo() {
+  static TProjectInfo info(ExeFileName.empty() ? ExecutablePath() : ExeFileName, BuiltInProjectInfo());
+  return info;
 }
+}  // namespace
+
+const std::string& GetProjectInfo(TProjectInfoName Name) { return ProgramInfo().Values[Name]; }
 
 std::int64_t NowRunTime() { return ClockMilliseconds() - StartTick; }
 
@@ -88,3 +92,5 @@ void RWStatistics(TDIniFile& IniFile, bool Save) {
   ++RunCount;
   StoredRunTime = RunTime;
 }
+
+void SetProjectInfo(TProjectInfoName Name, std::string Value) { ProgramInfo().Values[Name] = std::move(Value); }

@@ -73,3 +73,6 @@ std::int64_t NowRunTime();
 // Reading counts this start and takes the file traffic of earlier runs into the file layer's
 // counters; writing adds this run's time to the total. Missing keys read as 0 or empty.
 void RWStatistics(TDIniFile& IniFile, bool Save);
+
+// Tests point the web address at a server of their own.
+void SetProjectInfo(TProjectInfoName Name, std::string Value);

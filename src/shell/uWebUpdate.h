@@ -1,8 +1,14 @@
-// The update check's schedule: when the last check ran, whether the next one is due, and the
-// check itself.
+// The update check: the version published on the web against ours, at start-up when due and on
+// demand from the menu, the latter on a worker thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/HttpGet.h"
 
 // When the last check ran (days since 1899-12-30, as Now gives); 0 = never.
 extern double LastUpdate;
@@ -11,7 +17,29 @@ extern double LastUpdate;
 // future: a clock that was set wrong would otherwise stop the checks for good.
 bool UpdateDue(double Last, double NowTime, int PeriodDays);
 
-// Inert until the update check is built: returns without checking.
+struct TVersion {
+  std::int32_t Major = 0, Minor = 0, Release = 0, Build = 0;
+};
+// major.minor.release.build[+...]; "N/A" and pieces that cannot be read count 0, the pieces
+// read before such a one stay.
+TVersion ParseVersion(std::string_view Text);
+// 1 when the web version is newer, -1 when the local one is, 0 when all four numbers agree.
+int CompareVersion(std::string_view WebText, std::string_view LocalText);
+
+// The transfer's time-outs and size limit; tests shorten them.
+extern THttpLimits UpdateLimits;
+
+class EDownloadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// Stores the body at Address in FileName, replacing what is there; throws EDownloadError with
+// the reason when that fails.
+void DownloadFile(const std::string& Address, const std::string& FileName);
+// The whole content of WebAddress + "version.txt", or "?" after a warning.
+std::string GetWebVersion(const std::string& WebAddress);
+// Tells the user how our version compares; with ShowLatest also when it is the latest. Without
+// a web address the automatic check does nothing.
 void CheckForUpdate(bool ShowLatest);
 
 // The start-up step: when Automatic is on and the check is due, runs Check now and sets
@@ -21,5 +49,8 @@ bool StartUpUpdateCheck(bool Automatic, int PeriodDays, const std::function<void
 // The menu item's state while a check on demand runs; the menu sets it.
 void SetUpdateItemEnabler(std::function<void(bool Enabled)> Enabler);
 // The menu's action: sets LastUpdate to now and runs the check on a worker thread, the item
-// disabled meanwhile and enabled again however the check ends.
+// disabled meanwhile and enabled again however the check ends. Nothing while one runs.
 void CheckForUpdateOnDemand();
+// Shutdown: aborts a running check on demand at once and waits for its worker, calling
+// ServeHandOvers meanwhile, so that a worker waiting for the main thread can finish.
+void EndUpdateCheck(const std::function<void()>& ServeHandOvers);

@@ -349,10 +349,10 @@ TEST_F(FileTest, DeleteAfterCloseRemovesTheFile) {
 
 TEST_F(FileTest, CountsEveryPlatformReadAndWriteAndLogsThem) {
   Put(Work + "c.txt", "\xEF\xBB\xBF" "abcdef");
-  const auto reads = ReadCount;
-  const auto readBytes = ReadBytes;
-  const auto writes = WriteCount;
-  const auto writeBytes = WriteBytes;
+  const std::uint32_t reads = ReadCount;
+  const std::uint64_t readBytes = ReadBytes;
+  const std::uint32_t writes = WriteCount;
+  const std::uint64_t writeBytes = WriteBytes;
   TFile file;
   ASSERT_TRUE(file.Open(Work + "c.txt", fmReadOnly, 0));
   char buffer[6];

@@ -67,7 +67,7 @@ TEST(ProjectInfo, TheProgramsOwnValues) {
   EXPECT_EQ(GetProjectInfo(piProductName), "Tree Levels");
   EXPECT_EQ(GetProjectInfo(piCompanyName), "Morvek");
   EXPECT_FALSE(GetProjectInfo(piInternalName).empty());
-  EXPECT_TRUE(GetProjectInfo(piWeb).ends_with('/'));
+  EXPECT_EQ(GetProjectInfo(piWeb), TL_WEB);  // empty until we publish
   EXPECT_EQ(GetProjectInfo(piLegalTrademarks), "");
   EXPECT_EQ(GetProjectInfo(piOriginalFilename), "");
 }

@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <filesystem>
+#include <future>
+#include <mutex>
+
+#include "LoopbackServer.h"
+#include "files/FilesFixture.h"
+#include "files/ScriptedPresenter.h"
 #include "platform/LocalTime.h"
+#include "platform/ShellOpen.h"
+#include "shell/uProjectInfo.h"
 #include "shell/uWebUpdate.h"
 
 namespace {
+constexpr double Second = 1.0 / 86400;
+
 TEST(UpdateDue, OnlyAfterMoreThanThePeriodOrWhenTheLastCheckLiesAhead) {
   const double now = 46000.5;
   struct Case {
@@ -13,7 +25,8 @@ TEST(UpdateDue, OnlyAfterMoreThanThePeriodOrWhenTheLastCheckLiesAhead) {
   } cases[] = {
       {15, 14, true},    {13, 14, false},    {14, 14, false},   {14.001, 14, true},
       {0, 0, false},     {0.0001, 0, true},  {-1, 14, true},    {-0.0001, 0, true},
-      {now, 14, true},  // never checked
+      {14 - Second, 14, false}, {14 + Second, 14, true}, {-Second, 14, true},
+      {now, 14, true},  // never checked: LastUpdate 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.DaysAgo << " days ago, period " << c.Period);
@@ -43,5 +56,295 @@ TEST(StartUpUpdateCheck, RunsWhenDueAndAutomaticThenStampsNow) {
     }
   }
   LastUpdate = 0;
+}
+
+TEST(ParseVersion, FourNumbersUpToAPlusAndWhatCannotBeReadCountsZero) {
+  struct Case {
+    const char* Text;
+    TVersion Version;
+  } cases[] = {
+      {"1.2.3.4", {1, 2, 3, 4}},          {"N/A", {0, 0, 0, 0}},
+      {"1.10.0.0\r\n", {1, 10, 0, 0}},    {"2.0.0.7+build.5", {2, 0, 0, 7}},
+      {"3.1", {3, 1, 0, 0}},              {"1.abc.5.6", {1, 0, 0, 0}},
+      {"garbage", {0, 0, 0, 0}},          {"", {0, 0, 0, 0}},
+      {"2147483647.1.1.1", {2147483647, 1, 1, 1}},
+      {"2147483648.1.1.1", {0, 0, 0, 0}}, {"-1.2.3.4", {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const TVersion v = ParseVersion(c.Text);
+    EXPECT_EQ(std::tie(v.Major, v.Minor, v.Release, v.Build),
+              std::tie(c.Version.Major, c.Version.Minor, c.Version.Release, c.Version.Build));
+  }
+}
+
+TEST(CompareVersion, NumbersNotTexts) {
+  struct Case {
+    const char* Web;
+    const char* Local;
+    int Result;
+  } cases[] = {
+      {"1.2.0.0", "1.10.0.0", -1}, {"1.10.0.0", "1.2.0.0", 1}, {"2.0.0.0", "1.9.9.9", 1},
+      {"1.0.0.0\n", "1.0.0.0", 0}, {"N/A", "0.0.0.0", 0},       {"N/A", "1.0.0.0", -1},
+      {"1.0.0.1", "1.0.0.0", 1},   {"1.0.1.0", "1.0.0.9", 1},   {"1.1.0.0", "1.0.9.9", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Web << " against " << c.Local);
+    EXPECT_EQ(CompareVersion(c.Web, c.Local), c.Result);
+  }
+}
+
+// Records what the shell would open, from the opener's worker thread.
+class TOpenRecorder {
+ public:
+  TOpenRecorder() {
+    SetShellOpener([this](const std::string& Target) {
+      std::lock_guard lock(Lock);
+      Opened.push_back(Target);
+      Changed.notify_all();
+      return 0;
+    });
+  }
+  ~TOpenRecorder() { SetShellOpener({}); }
+  std::vector<std::string> Wait() {
+    std::unique_lock lock(Lock);
+    Changed.wait_for(lock, std::chrono::seconds(5), [this] { return !Opened.empty(); });
+    return Opened;
+  }
+
+ private:
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::vector<std::string> Opened;
+};
+
+class WebUpdate : public FilesFixture {
+ protected:
+  void SetUp() override {
+    FilesFixture::SetUp();
+    MessagePresenter = &Presenter;
+    UpdateLimits = {300, 300, 64 * 1024, 5};
+    SetProjectInfo(piWeb, Server.Address());
+  }
+  void TearDown() override {
+    EndUpdateCheck({});
+    SetUpdateItemEnabler({});
+    SetProjectInfo(piWeb, "");
+    SetProjectInfo(piProductVersion, "1.0.0.0");
+    UpdateLimits = {};
+    LastUpdate = 0;
+    FilesFixture::TearDown();
+  }
+
+  std::string VersionAddress() const { return Server.Address() + "version.txt"; }
+  std::string Copy() const { return AppTempDir + "version.txt"; }
+  std::vector<const TIgnore*> Shown(TMessageLevel Level) const {
+    std::vector<const TIgnore*> found;
+    for (const TIgnore& i : Ignores)
+      if (i.MsgType == Level) found.push_back(&i);
+    return found;
+  }
+
+  TLoopbackServer Server;
+  TScriptedPresenter Presenter;
+};
+
+TEST_F(WebUpdate, TheAnswerDependsOnHowTheVersionsCompare) {
+  struct Case {
+    const char* Name;
+    const char* Local;
+    std::string Body;
+    bool ShowLatest;
+    std::vector<std::string> Texts;
+  } cases[] = {
+      {"equal on demand", "1.0.0.0", "1.0.0.0\r\n", true, {"You are using the latest version '1.0.0.0'."}},
+      {"equal at start-up", "1.0.0.0", "1.0.0.0", false, {}},
+      {"older", "1.0.0.0", "0.9.9.9", false,
+       {"You are using newer version '1.0.0.0' that version '0.9.9.9' on the web!"}},
+      {"N/A", "1.0.0.0", "N/A", true, {"You are using newer version '1.0.0.0' that version 'N/A' on the web!"}},
+      {"numbers, not texts", "1.10.0.0", "1.2.0.0", true,
+       {"You are using newer version '1.10.0.0' that version '1.2.0.0' on the web!"}},
+      {"newer, No", "1.9.9.9", "2.0.0.0", false,
+       {"New version '2.0.0.0' is available. Your version is '1.9.9.9'. Do you want to download it?"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ignores.clear();
+    Presenter.Texts.clear();
+    Presenter.Answers = {1};  // No to a question, nothing else asks
+    SetProjectInfo(piProductVersion, c.Local);
+    Server.Route("/version.txt", TLoopbackServer::Reply(200, c.Body));
+    CheckForUpdate(c.ShowLatest);
+    EXPECT_EQ(Presenter.Texts, c.Texts);
+    EXPECT_FALSE(std::filesystem::exists(Copy()));
+  }
+}
+
+TEST_F(WebUpdate, YesHandsTheReleaseToTheShell) {
+  TOpenRecorder opened;
+  Presenter.Answers = {0};
+  Server.Route("/version.txt", TLoopbackServer::Reply(200, "2.0.0.0"));
+  CheckForUpdate(false);
+  EXPECT_EQ(opened.Wait(), std::vector<std::string>{Server.Address() + "treelevels.zip"});
+  EXPECT_TRUE(Log.Has("ShellExecute " + Server.Address() + "treelevels.zip ", mlDebug));
+  EXPECT_TRUE(Log.Has("Download file \"" + VersionAddress() + "\"", mlDebug));
+}
+
+TEST_F(WebUpdate, RedirectionsAreFollowedUpToFive) {
+  Server.Route("/version.txt", TLoopbackServer::Redirect(301, "/moved/version.txt"));
+  Server.Route("/moved/version.txt", TLoopbackServer::Redirect(302, Server.Address() + "final/version.txt"));
+  Server.Route("/final/version.txt", TLoopbackServer::Reply(200, "1.0.0.0"));
+  CheckForUpdate(true);
+  EXPECT_EQ(Presenter.Texts, std::vector<std::string>{"You are using the latest version '1.0.0.0'."});
+  EXPECT_EQ(Server.Requests(), (std::vector<std::string>{"/version.txt", "/moved/version.txt", "/final/version.txt"}));
+}
+
+// Every failure gives one warning naming the version file, and leaves no copy behind.
+TEST_F(WebUpdate, EachFailureIsOneWarningWithTheVersionAddress) {
+  const std::string local = "file://" + Work + "local.txt";
+  Put(Work + "local.txt", "9.9.9.9");
+  struct Case {
+    const char* Name;
+    TLoopbackServer::TAnswer Answer;
+    std::string Reason;
+  } cases[] = {
+      {"redirect loop", TLoopbackServer::Redirect(302, "/version.txt"), "redirects"},
+      {"file: redirect", TLoopbackServer::Redirect(302, local), "file"},
+      {"404", TLoopbackServer::Reply(404, "missing"), "404"},
+      {"500", TLoopbackServer::Reply(500, "broken"), "500"},
+      {"no answer", TLoopbackServer::Silence(), "timed out"},
+      {"drip", TLoopbackServer::Drip(), "timed out"},
+      {"garbage", TLoopbackServer::Raw("\x01\x02garbage\r\n\r\n"), "HTTP/0.9"},
+      {"1 GB announced", TLoopbackServer::Endless(true), "Maximum file size exceeded"},
+      {"1 GB streamed", TLoopbackServer::Endless(false), "Maximum file size exceeded"},
+      {"cut short", TLoopbackServer::Raw("HTTP/1.1 200 X\r\nContent-Length: 100\r\n\r\n1.0.0.0"), "closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ignores.clear();
+    Server.Route("/version.txt", c.Answer);
+    CheckForUpdate(true);
+    const auto warnings = Shown(mlWarning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(Ignores.size(), 1u);
+    EXPECT_EQ(warnings[0]->Msg, "%1, can not receive project version from %2!");
+    ASSERT_EQ(warnings[0]->Params.size(), 2u);
+    EXPECT_NE(warnings[0]->Params[0].find(c.Reason), std::string::npos) << warnings[0]->Params[0];
+    EXPECT_FALSE(warnings[0]->Params[0].empty());
+    EXPECT_EQ(warnings[0]->Params[1], VersionAddress());
+    EXPECT_FALSE(std::filesystem::exists(Copy()));
+  }
+  // The large bodies were abandoned, not read to their end.
+  EXPECT_LT(Server.LastSent(), std::uint64_t(1) << 30);
+}
+
+TEST_F(WebUpdate, AClosedPortAndAMissingAddressAreWarnedAbout) {
+  struct Case {
+    std::string Web;
+    std::string Reason;
+  } cases[] = {
+      {"http://127.0.0.1:" + std::to_string(TLoopbackServer::ClosedPort()) + "/", "onnect"},
+      {"", "Unsupported protocol"},
+      {"ftp://127.0.0.1/", "Unsupported protocol"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Web);
+    Ignores.clear();
+    SetProjectInfo(piWeb, c.Web);
+    CheckForUpdate(true);
+    ASSERT_EQ(Shown(mlWarning).size(), 1u);
+    EXPECT_NE(Ignores[0].Params[0].find(c.Reason), std::string::npos) << Ignores[0].Params[0];
+    EXPECT_EQ(Ignores[0].Params[1], c.Web + "version.txt");
+  }
+}
+
+TEST_F(WebUpdate, WithoutAWebAddressTheAutomaticCheckOnlyLogs) {
+  SetProjectInfo(piWeb, "");
+  CheckForUpdate(false);
+  EXPECT_TRUE(Ignores.empty());
+  EXPECT_TRUE(Log.Has("No web address: update check skipped", mlDebug));
+}
+
+// As root no permission bit makes a delete fail; a directory in the copy's place does.
+TEST_F(WebUpdate, ACopyThatCannotBeDeletedStopsTheDownload) {
+  std::filesystem::create_directory(Copy());
+  Server.Route("/version.txt", TLoopbackServer::Reply(200, "2.0.0.0"));
+  CheckForUpdate(true);
+  EXPECT_TRUE(Server.Requests().empty());
+  ASSERT_EQ(Shown(mlError).size(), 1u);
+  EXPECT_EQ(Shown(mlError)[0]->Params, std::vector<std::string>{Copy()});
+  ASSERT_EQ(Shown(mlWarning).size(), 1u);
+  EXPECT_EQ(Shown(mlWarning)[0]->Params[1], VersionAddress());
+  EXPECT_EQ(Ignores.size(), 2u);
+}
+
+// The check on demand: the item off while the worker runs, the question answered, the item back.
+class OnDemand : public WebUpdate {
+ protected:
+  void SetUp() override {
+    WebUpdate::SetUp();
+    SetUpdateItemEnabler([this](bool Enabled) {
+      std::lock_guard lock(Lock);
+      ItemStates.push_back(Enabled);
+      Changed.notify_all();
+    });
+    Server.Route("/version.txt", Server.Held());
+    // Only an abort may end a held request within the test's time.
+    UpdateLimits.WholeMs = 600000;
+  }
+  bool WaitItemBack() {
+    std::unique_lock lock(Lock);
+    return Changed.wait_for(lock, std::chrono::seconds(10), [this] { return ItemStates.size() == 2; });
+  }
+
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::vector<bool> ItemStates;
+};
+
+TEST_F(OnDemand, RunsOnAWorkerWithTheItemDisabled) {
+  TOpenRecorder opened;
+  Presenter.Answers = {0};
+  const double before = Now();
+  CheckForUpdateOnDemand();
+  EXPECT_GE(LastUpdate, before);
+  ASSERT_TRUE(Server.WaitHolding(5000));
+  {
+    std::lock_guard lock(Lock);
+    EXPECT_EQ(ItemStates, std::vector<bool>{false});
+  }
+  CheckForUpdateOnDemand();  // a second click meanwhile does nothing
+  Server.Release("3.0.0.0");
+  ASSERT_TRUE(WaitItemBack());
+  EXPECT_EQ(ItemStates, (std::vector<bool>{false, true}));
+  EXPECT_EQ(opened.Wait(), std::vector<std::string>{Server.Address() + "treelevels.zip"});
+  // A click as soon as the item is back starts the next check.
+  CheckForUpdateOnDemand();
+  {
+    std::lock_guard lock(Lock);
+    EXPECT_EQ(ItemStates, (std::vector<bool>{false, true, false}));
+  }
+  EXPECT_TRUE(Server.WaitHolding(5000));
+  EndUpdateCheck({});
+  EXPECT_EQ(Server.Requests().size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(Copy()));
+}
+
+TEST_F(OnDemand, ShutdownAbortsTheTransferAndLogsWithoutShowing) {
+  CheckForUpdateOnDemand();
+  ASSERT_TRUE(Server.WaitHolding(5000));
+  EndUpdateCheck({});
+  EXPECT_TRUE(Ignores.empty());
+  const auto logged = std::find_if(Log.Entries.begin(), Log.Entries.end(), [&](const auto& Entry) {
+    return Entry.second == mlWarning && Entry.first.find("aborted") != std::string::npos &&
+           Entry.first.ends_with("can not receive project version from '" + VersionAddress() + "'!");
+  });
+  EXPECT_NE(logged, Log.Entries.end());
+  EXPECT_EQ(ItemStates, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(std::filesystem::exists(Copy()));
+  // A later check runs again.
+  Server.Route("/version.txt", TLoopbackServer::Reply(200, "1.0.0.0"));
+  CheckForUpdate(true);
+  EXPECT_EQ(Presenter.Texts, std::vector<std::string>{"You are using the latest version '1.0.0.0'."});
 }
 }  // namespace

@@ -1,0 +1,18 @@
+#include "shell/uShellExecute.h"
+
+#include "files/uFiles.h"
+#include "platform/MainThread.h"
+#include "platform/ShellOpen.h"
+#include "shell/uLog.h"
+#include "shell/uMsg.h"
+
+void ShellExecuteOpen(const std::string& FileName) {
+  MainLogAdd("ShellExecute " + FileName + " ", mlDebug);
+  const std::string target = ExpandVariables(FileName);
+  ShellOpen(target, [target](int Error) {
+    bool retry = false;
+    // After shutdown began this does not run: the worker ends without asking.
+    RunOnMainThread([&] { retry = IOErrorRetry(target, Error); });
+    return retry;
+  });
+}
