@@ -15,6 +15,7 @@ PACKAGES=(
   fontconfig fonts-dejavu-core fonts-liberation2
   xvfb xauth
   desktop-file-utils xdg-utils
+  libsdl2-dev libcanberra-dev sound-theme-freedesktop
 )
 
 setup() {

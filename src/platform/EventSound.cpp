@@ -1,0 +1,11 @@
+#include "platform/EventSound.h"
+
+namespace {
+std::unique_ptr<TEventSound>& Installed() {
+  static std::unique_ptr<TEventSound> player;
+  return player;
+}
+}  // namespace
+
+void SetEventSound(std::unique_ptr<TEventSound> Player) { Installed() = std::move(Player); }
+TEventSound* EventSound() { return Installed().get(); }
