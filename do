@@ -83,6 +83,11 @@ case "${1:-}" in
     echo "build/screenshot-find.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-image-viewer build/screenshot-image.png
     echo "build/screenshot-image.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sounds-shot build/screenshot-sounds.png
+    czech_data=$(mktemp -d)
+    LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
+      xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sounds-shot build/screenshot-sounds-cs.png
+    rm -rf "$czech_data"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-splash-shot build/screenshot-splash.png
     echo "build/screenshot-splash.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-menu-shots build/screenshot-menu-texture.png build/screenshot-menu-plain.png

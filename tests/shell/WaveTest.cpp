@@ -250,3 +250,19 @@ TEST_F(Wave, AdpcmIsDecodedBeforePlaying) {
   SetWaveOutput(nullptr);
 }
 }  // namespace
+
+namespace {
+TEST_F(Wave, OwnButtonSoundsLoadCleanly) {
+  const struct {
+    const char* Name;
+    std::uint32_t Length;
+  } cases[] = {{"BDown.wav", 60}, {"BUp.wav", 40}};
+  for (const auto& c : cases) {
+    TWave w;
+    ASSERT_TRUE(w.LoadFromFile(std::string(TL_SOURCE_DIR) + "/resources/Sounds/" + c.Name)) << c.Name;
+    EXPECT_EQ(w.Length(), c.Length) << c.Name;
+    EXPECT_EQ(w.Format.Channels, 1) << c.Name;
+  }
+  EXPECT_TRUE(Ignores.empty());
+}
+}  // namespace

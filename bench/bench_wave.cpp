@@ -1,0 +1,74 @@
+// A 50 MB wave read from the page cache, A-law expansion and panning to stereo.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "shell/uWave.h"
+
+namespace {
+constexpr std::uint32_t WaveBytes = 50'000'000;
+
+std::string Le32(std::uint32_t Value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[std::size_t(i)] = char(Value >> (8 * i));
+  return bytes;
+}
+
+// Mono at 8000 per second: 16-bit PCM, or 8-bit codes of the tag.
+std::string WaveFile(std::uint16_t Tag, std::uint16_t Bits) {
+  static const std::string dir = [] {
+    char pattern[] = "/tmp/tl-bench-wave-XXXXXX";
+    return mkdtemp(pattern) ? std::string(pattern) + "/" : std::string("/tmp/");
+  }();
+  const std::string name = dir + std::to_string(Tag) + ".wav";
+  if (std::filesystem::exists(name)) return name;
+  const std::uint16_t block = Bits / 8;
+  std::string format(16, '\0');
+  const std::uint16_t fields16[] = {Tag, 1};
+  std::memcpy(format.data(), fields16, 4);
+  const std::uint32_t rates[] = {8000, 8000u * block};
+  std::memcpy(format.data() + 4, rates, 8);
+  const std::uint16_t tail[] = {block, Bits};
+  std::memcpy(format.data() + 12, tail, 4);
+  std::ofstream out(name, std::ios::binary);
+  out << "RIFF" << Le32(36 + WaveBytes) << "WAVEfmt " << Le32(16) << format << "data" << Le32(WaveBytes);
+  std::string chunk(1 << 20, '\x55');
+  for (std::uint32_t written = 0; written < WaveBytes; written += std::uint32_t(chunk.size()))
+    out.write(chunk.data(), std::streamsize(std::min<std::uint32_t>(std::uint32_t(chunk.size()), WaveBytes - written)));
+  return name;
+}
+
+void WaveLoad(benchmark::State& State) {
+  const std::string name = WaveFile(1, 16);
+  for (auto _ : State) {
+    TWave wave;
+    benchmark::DoNotOptimize(wave.LoadFromFile(name));
+  }
+  State.SetBytesProcessed(std::int64_t(State.iterations()) * WaveBytes);
+}
+BENCHMARK(WaveLoad)->Unit(benchmark::kMillisecond);
+
+// Items are samples expanded, reading the file included.
+void ALawLoad(benchmark::State& State) {
+  const std::string name = WaveFile(6, 8);
+  for (auto _ : State) {
+    TWave wave;
+    benchmark::DoNotOptimize(wave.LoadFromFile(name));
+  }
+  State.SetItemsProcessed(std::int64_t(State.iterations()) * WaveBytes);
+}
+BENCHMARK(ALawLoad)->Unit(benchmark::kMillisecond);
+
+// Items are frames: 25 million mono 16-bit samples to stereo.
+void PanToStereo(benchmark::State& State) {
+  TWave wave;
+  wave.LoadFromFile(WaveFile(1, 16));
+  for (auto _ : State) benchmark::DoNotOptimize(wave.ConvertChannels(2, 20000, 45536));
+  State.SetItemsProcessed(std::int64_t(State.iterations()) * wave.SampleCount);
+}
+BENCHMARK(PanToStereo)->Unit(benchmark::kMillisecond);
+}  // namespace
