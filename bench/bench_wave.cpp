@@ -42,26 +42,18 @@ std::string WaveFile(std::uint16_t Tag, std::uint16_t Bits) {
   return name;
 }
 
-void WaveLoad(benchmark::State& State) {
-  const std::string name = WaveFile(1, 16);
+// Items are samples: for A-law each byte read is one expanded.
+void LoadWave(benchmark::State& State, std::uint16_t Tag, std::uint16_t Bits) {
+  const std::string name = WaveFile(Tag, Bits);
   for (auto _ : State) {
     TWave wave;
     benchmark::DoNotOptimize(wave.LoadFromFile(name));
   }
   State.SetBytesProcessed(std::int64_t(State.iterations()) * WaveBytes);
+  State.SetItemsProcessed(std::int64_t(State.iterations()) * WaveBytes * 8 / Bits);
 }
-BENCHMARK(WaveLoad)->Unit(benchmark::kMillisecond);
-
-// Items are samples expanded, reading the file included.
-void ALawLoad(benchmark::State& State) {
-  const std::string name = WaveFile(6, 8);
-  for (auto _ : State) {
-    TWave wave;
-    benchmark::DoNotOptimize(wave.LoadFromFile(name));
-  }
-  State.SetItemsProcessed(std::int64_t(State.iterations()) * WaveBytes);
-}
-BENCHMARK(ALawLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadWave, Pcm16, 1, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadWave, ALaw, 6, 8)->Unit(benchmark::kMillisecond);
 
 // Items are frames: 25 million mono 16-bit samples to stereo.
 void PanToStereo(benchmark::State& State) {

@@ -1,11 +1,8 @@
 #include "platform/EventSound.h"
 
 namespace {
-std::unique_ptr<TEventSound>& Installed() {
-  static std::unique_ptr<TEventSound> player;
-  return player;
+std::unique_ptr<TEventSound> Installed;
 }
-}  // namespace
 
-void SetEventSound(std::unique_ptr<TEventSound> Player) { Installed() = std::move(Player); }
-TEventSound* EventSound() { return Installed().get(); }
+void SetEventSound(std::unique_ptr<TEventSound> Player) { Installed = std::move(Player); }
+TEventSound* EventSound() { return Installed.get(); }

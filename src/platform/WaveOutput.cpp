@@ -1,11 +1,8 @@
 #include "platform/WaveOutput.h"
 
 namespace {
-std::unique_ptr<TWaveOutput>& Installed() {
-  static std::unique_ptr<TWaveOutput> output;
-  return output;
+std::unique_ptr<TWaveOutput> Installed;
 }
-}  // namespace
 
-void SetWaveOutput(std::unique_ptr<TWaveOutput> Output) { Installed() = std::move(Output); }
-TWaveOutput* WaveOutput() { return Installed().get(); }
+void SetWaveOutput(std::unique_ptr<TWaveOutput> Output) { Installed = std::move(Output); }
+TWaveOutput* WaveOutput() { return Installed.get(); }

@@ -105,6 +105,15 @@ std::shared_ptr<TWave> LoadSoundWave(const std::string& FileName) {
   return wave;
 }
 
+TWave* WaveOrDefaultSound(const std::string& FileName, std::shared_ptr<TWave>& Wave) {
+  if (FileName.empty()) {
+    PlayWindowsSound(".Default");
+    return nullptr;
+  }
+  if (!Wave) Wave = LoadSoundWave(FileName);
+  return Wave && Wave->Samples ? Wave.get() : nullptr;
+}
+
 std::pair<std::int32_t, std::int32_t> PanVolumes(std::int32_t X, std::int32_t Width) {
   if (Width <= 0) return {32768, 32768};
   const auto volume = [Width](std::int64_t Part) {
@@ -118,16 +127,12 @@ void PlayTableSound(std::size_t Index, std::int32_t X, std::int32_t Width) {
   RegisterSoundsRW();
   if (!SoundsEnabled || Index >= Sounds.size() || !Sounds[Index].Enabled) return;
   TSound& sound = Sounds[Index];
-  if (sound.FileName.empty()) {
-    PlayWindowsSound(".Default");
-    return;
-  }
-  if (!sound.Wave) sound.Wave = LoadSoundWave(sound.FileName);
-  if (!sound.Wave || !sound.Wave->Samples) return;
+  TWave* wave = WaveOrDefaultSound(sound.FileName, sound.Wave);
+  if (!wave) return;
   const auto [left, right] = PanVolumes(X, Width);
   StopSound();
-  const std::unique_ptr<TWave> panned = sound.Wave->ConvertChannels(2, left, right);
-  (panned ? *panned : *sound.Wave).Play();
+  const std::unique_ptr<TWave> panned = wave->ConvertChannels(2, left, right);
+  (panned ? *panned : *wave).Play();
   sound.Playing = true;
 }
 

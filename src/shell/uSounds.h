@@ -62,6 +62,9 @@ void PlaySoundFile(const std::string& FileName);
 void StopSound();
 // The wave of a sound file; null when the file does not exist, empty when it is no wave.
 std::shared_ptr<TWave> LoadSoundWave(const std::string& FileName);
+// The wave of FileName, loaded into Wave on first use; null when there is nothing to play. An
+// empty name plays the desktop's default sound at once and gives null.
+TWave* WaveOrDefaultSound(const std::string& FileName, std::shared_ptr<TWave>& Wave);
 // The entry's sound is still being heard.
 bool SoundPlaying(std::size_t Index);
 // The desktop theme's name of a system event; empty for an unknown one.

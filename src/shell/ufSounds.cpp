@@ -164,17 +164,12 @@ void TfSounds::DoAction(TSoundAction Action) {
   DViewSounds->Resort();
 }
 
-// Rows without a file sound like the desktop's default.
 void TfSounds::Preview(std::size_t Row) {
   TDSound& sound = DSounds[Row];
-  if (sound.FileName.empty()) {
-    PlayWindowsSound(".Default");
-    return;
+  if (TWave* wave = WaveOrDefaultSound(sound.FileName, sound.Wave)) {
+    wave->Play();
+    Previewed[Row] = true;
   }
-  if (!sound.Wave) sound.Wave = LoadSoundWave(sound.FileName);
-  if (!sound.Wave || !sound.Wave->Samples) return;
-  sound.Wave->Play();
-  Previewed[Row] = true;
 }
 
 void TfSounds::SetFile(std::size_t Row, const std::string& FileName) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,4 +54,22 @@ class TRecordingEventSound : public TEventSound {
   void Stop() override {}
   std::vector<std::string> Played;
   std::string Error;
+};
+
+// Both recorders stand in for the outputs while the object lives.
+struct TInstalledRecorders {
+  TInstalledRecorders() {
+    auto output = std::make_unique<TRecordingWaveOutput>();
+    Output = output.get();
+    SetWaveOutput(std::move(output));
+    auto events = std::make_unique<TRecordingEventSound>();
+    Events = events.get();
+    SetEventSound(std::move(events));
+  }
+  ~TInstalledRecorders() {
+    SetWaveOutput(nullptr);
+    SetEventSound(nullptr);
+  }
+  TRecordingWaveOutput* Output;
+  TRecordingEventSound* Events;
 };

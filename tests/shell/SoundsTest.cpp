@@ -16,20 +16,12 @@ class SoundTable : public FilesFixture {
  protected:
   void SetUp() override {
     FilesFixture::SetUp();
-    auto output = std::make_unique<TRecordingWaveOutput>();
-    Output = output.get();
-    SetWaveOutput(std::move(output));
-    auto events = std::make_unique<TRecordingEventSound>();
-    Events = events.get();
-    SetEventSound(std::move(events));
     std::filesystem::create_directory(ProgramDir + "Sounds");
     SoundsEnabled = SoundsMusic = true;
   }
   void TearDown() override {
     FreeSounds();
     delete std::exchange(IniFile, nullptr);
-    SetWaveOutput(nullptr);
-    SetEventSound(nullptr);
     FilesFixture::TearDown();
   }
   void UseSettings(const std::string& Text) {
@@ -48,8 +40,9 @@ class SoundTable : public FilesFixture {
     return AddSounds({Name}, false);
   }
 
-  TRecordingWaveOutput* Output = nullptr;
-  TRecordingEventSound* Events = nullptr;
+  TInstalledRecorders Recorders;
+  TRecordingWaveOutput* Output = Recorders.Output;
+  TRecordingEventSound* Events = Recorders.Events;
 };
 
 TEST_F(SoundTable, AddSoundsNamesTheFilesInTheSoundsFolder) {

@@ -221,23 +221,20 @@ TEST_F(Wave, ConvertChannelsScalesEachChannel) {
 }
 
 TEST_F(Wave, PlayGoesToTheOutputAndReportsItsError) {
-  auto output = std::make_unique<TRecordingWaveOutput>();
-  TRecordingWaveOutput& recorder = *output;
+  TInstalledRecorders recorders;
+  TRecordingWaveOutput& recorder = *recorders.Output;
   recorder.Error = "Audio device cannot be opened: none";
-  SetWaveOutput(std::move(output));
   TWave w;
   ASSERT_TRUE(w.LoadFromFile(Write(MonoPcm16Wave({5, 6, 7}))));
   w.Play();
   ASSERT_EQ(recorder.Played.size(), 1u);
   EXPECT_EQ(recorder.Played[0].Samples16, (std::vector<std::int16_t>{5, 6, 7}));
   EXPECT_EQ(Texts(), std::vector<std::string>{"Audio device cannot be opened: none"});
-  SetWaveOutput(nullptr);
 }
 
 TEST_F(Wave, AdpcmIsDecodedBeforePlaying) {
-  auto output = std::make_unique<TRecordingWaveOutput>();
-  TRecordingWaveOutput& recorder = *output;
-  SetWaveOutput(std::move(output));
+  TInstalledRecorders recorders;
+  TRecordingWaveOutput& recorder = *recorders.Output;
   TWave w;
   ASSERT_TRUE(w.LoadFromFile(Write(Riff(FormatChunk(17, 1, 8000, 4, 256) + Chunk("fact", Le32(505)) +
                                         Chunk("data", std::string(256, 0))))));
@@ -247,7 +244,6 @@ TEST_F(Wave, AdpcmIsDecodedBeforePlaying) {
   EXPECT_EQ(recorder.Played[0].Bits, 16);
   EXPECT_EQ(recorder.Played[0].Samples16, (std::vector<std::int16_t>{1, -1}));
   EXPECT_EQ(w.Format.FormatTag, 1);
-  SetWaveOutput(nullptr);
 }
 }  // namespace
 

@@ -46,12 +46,6 @@ class SoundsDialog : public testing::Test {
     Put(ProgramDir + "Sounds/A.wav", MonoPcm16Wave({100, 100}));
     Put(ProgramDir + "Sounds/B.wav", MonoPcm16Wave(std::vector<std::int16_t>(8000, 200), 8000));
     ResetTable();
-    auto output = std::make_unique<TRecordingWaveOutput>();
-    Output = output.get();
-    SetWaveOutput(std::move(output));
-    auto events = std::make_unique<TRecordingEventSound>();
-    Events = events.get();
-    SetEventSound(std::move(events));
   }
   void TearDown() override {
     Dialog.reset();
@@ -59,8 +53,6 @@ class SoundsDialog : public testing::Test {
     delete std::exchange(IniFile, nullptr);
     Sounds = std::move(Saved);
     DSounds.assign(Sounds.size(), {});
-    SetWaveOutput(nullptr);
-    SetEventSound(nullptr);
     std::filesystem::remove_all(ProgramDir + "Sounds");
     std::filesystem::remove(SettingsFile());
   }
@@ -94,8 +86,9 @@ class SoundsDialog : public testing::Test {
 
   std::vector<TSound> Saved;
   std::unique_ptr<TfSounds> Dialog;
-  TRecordingWaveOutput* Output = nullptr;
-  TRecordingEventSound* Events = nullptr;
+  TInstalledRecorders Recorders;
+  TRecordingWaveOutput* Output = Recorders.Output;
+  TRecordingEventSound* Events = Recorders.Events;
 };
 
 TEST_F(SoundsDialog, RowsShowTheWorkingCopy) {
