@@ -41,6 +41,17 @@ TEST_F(SdlOutput, DecodesImaAdpcm) {
   EXPECT_EQ(pcm.Samples, std::vector<std::int16_t>(505, 1000));
 }
 
+TEST_F(SdlOutput, AudioThatCannotStartIsToldOnce) {
+  const std::string driver = getenv("SDL_AUDIODRIVER");
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  const std::string samples = Pcm16({1, 2});
+  const std::string first = Output->Play(1, 8000, 16, samples), second = Output->Play(1, 8000, 16, samples);
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  EXPECT_TRUE(first.starts_with("Audio cannot be started: ")) << first;
+  EXPECT_EQ(second, "");
+  EXPECT_FALSE(Output->Playing());
+}
+
 TEST_F(SdlOutput, DecodeOfDamagedDataIsAnError) {
   TPcmSamples pcm;
   EXPECT_NE(Output->Decode("RIFF", pcm), "");
