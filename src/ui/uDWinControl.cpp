@@ -17,7 +17,10 @@ void TDWinControl::Invalidate() {
 
 std::string TDWinControl::FullName() const {
   const std::string own = objectName().toStdString();
-  return parentWidget() ? parentWidget()->objectName().toStdString() + "." + own : own;
+  // A form's client area has no name: the form's stands for it.
+  const QWidget* parent = parentWidget();
+  while (parent && parent->objectName().isEmpty() && parent->parentWidget()) parent = parent->parentWidget();
+  return parent ? parent->objectName().toStdString() + "." + own : own;
 }
 
 void TDWinControl::FillBitmap() {

@@ -4,6 +4,7 @@
 
 #include "gfx/uGraph.h"
 #include "ui/uDMemo.h"
+#include "ui/uDForm.h"
 #include "ui/uDWinControl.h"
 
 TEST(Memo, CtrlASelectsEverythingOtherKeysTypeAsUsual) {
@@ -40,6 +41,9 @@ TEST(WinControl, FillsItsBitmapOnlyAfterInvalidateOrResize) {
   EXPECT_EQ(control.FullName(), "Panel.Picture");
   TDWinControl alone("Alone", nullptr);
   EXPECT_EQ(alone.FullName(), "Alone");
+  TDForm form("fForm");
+  TDWinControl onForm("Picture", form.Client());
+  EXPECT_EQ(onForm.FullName(), "fForm.Picture");
 
   parent.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
