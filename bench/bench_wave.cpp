@@ -18,13 +18,20 @@ std::string Le32(std::uint32_t Value) {
   return bytes;
 }
 
+// The waves' private folder, removed at exit.
+struct TWaveDir {
+  TWaveDir() {
+    char pattern[] = "/tmp/tl-bench-wave-XXXXXX";
+    Dir = mkdtemp(pattern) ? std::string(pattern) + "/" : std::string("/tmp/");
+  }
+  ~TWaveDir() { std::filesystem::remove_all(Dir); }
+  std::string Dir;
+};
+
 // Mono at 8000 per second: 16-bit PCM, or 8-bit codes of the tag.
 std::string WaveFile(std::uint16_t Tag, std::uint16_t Bits) {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/tl-bench-wave-XXXXXX";
-    return mkdtemp(pattern) ? std::string(pattern) + "/" : std::string("/tmp/");
-  }();
-  const std::string name = dir + std::to_string(Tag) + ".wav";
+  static const TWaveDir folder;
+  const std::string name = folder.Dir + std::to_string(Tag) + ".wav";
   if (std::filesystem::exists(name)) return name;
   const std::uint16_t block = Bits / 8;
   std::string format(16, '\0');

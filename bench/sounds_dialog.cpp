@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -17,24 +18,29 @@
 namespace {
 constexpr int Entries = 100;
 
-void FillTable() {
-  char pattern[] = "/tmp/tl-bench-sounds-XXXXXX";
-  const std::string dir = mkdtemp(pattern) ? std::string(pattern) + "/" : std::string("/tmp/");
-  // 1,000 silent mono 16-bit samples at 8000 per second.
-  TWave silence(1, 8000, 16);
-  silence.SetSampleCount(1000);
-  std::memset(silence.Samples, 0, silence.DataSize);
-  const std::string wave(silence.Buffer.get(), silence.HeadSize + silence.DataSize);
-  for (int i = 0; i < Entries; ++i) {
-    const std::string name = "Sound" + std::to_string(i);
-    AddSounds({name}, i % 3 == 0);
-    Sounds.back().FileName = dir + name + ".wav";
-    if (i % 10) std::ofstream(Sounds.back().FileName, std::ios::binary) << wave;
+// 100 table entries, nine in ten with a wave file in a private folder, removed at exit.
+struct TSoundFiles {
+  TSoundFiles() {
+    char pattern[] = "/tmp/tl-bench-sounds-XXXXXX";
+    Dir = mkdtemp(pattern) ? std::string(pattern) + "/" : std::string("/tmp/");
+    // 1,000 silent mono 16-bit samples at 8000 per second.
+    TWave silence(1, 8000, 16);
+    silence.SetSampleCount(1000);
+    std::memset(silence.Samples, 0, silence.DataSize);
+    const std::string wave(silence.Buffer.Data(), silence.HeadSize + silence.DataSize);
+    for (int i = 0; i < Entries; ++i) {
+      const std::string name = "Sound" + std::to_string(i);
+      AddSounds({name}, i % 3 == 0);
+      Sounds.back().FileName = Dir + name + ".wav";
+      if (i % 10) std::ofstream(Sounds.back().FileName, std::ios::binary) << wave;
+    }
   }
-}
+  ~TSoundFiles() { std::filesystem::remove_all(Dir); }
+  std::string Dir;
+};
 
 void SoundsDialogFirstPaint(benchmark::State& State) {
-  if (Sounds.empty()) FillTable();
+  static const TSoundFiles files;
   for (auto _ : State) {
     TfSounds dialog;
     dialog.show();

@@ -21,7 +21,7 @@ struct TMemoryFile {
 void Check(const TWave& Wave, std::size_t FileSize) {
   if (!Wave.Samples) return;
   if (Wave.HeadSize + Wave.DataSize > 2 * FileSize + CanonicalHeadSize) std::abort();
-  if (Wave.Samples != Wave.Buffer.get() + Wave.HeadSize) std::abort();
+  if (Wave.Samples != Wave.Buffer.Data() + Wave.HeadSize) std::abort();
   if (const auto panned = Wave.ConvertChannels(2, 20000, 50000)) {
     if (panned->SampleCount != Wave.SampleCount) std::abort();
   }

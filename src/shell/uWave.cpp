@@ -53,6 +53,13 @@ TWaveFormat PcmFormat(std::uint16_t Channels, std::uint32_t SamplesPerSec, std::
   return {WAVE_FORMAT_PCM, Channels, SamplesPerSec, SamplesPerSec * blockAlign, blockAlign, BitsPerSample};
 }
 
+TLargeBuffer NewBuffer(std::size_t Size) {
+  TLargeBuffer buffer;
+  buffer.Reserve(Size);
+  buffer.SetSize(Size);
+  return buffer;
+}
+
 bool AcceptedTag(std::uint16_t Tag) {
   return Tag == WAVE_FORMAT_PCM || Tag == WAVE_FORMAT_ADPCM || Tag == WAVE_FORMAT_ALAW || Tag == WAVE_FORMAT_MULAW ||
          Tag == WAVE_FORMAT_IMA_ADPCM;
@@ -142,7 +149,7 @@ bool TWave::LoadFromFile(const std::string& FileName) {
   SampleCount = 0;
   DataSize = 0;
   HeadSize = 0;
-  Buffer.reset();
+  Buffer = TLargeBuffer();
   Samples = nullptr;
   TFile file;
   if (!file.Open(FileName, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_NO_SIGNATURE)) return false;
@@ -233,10 +240,10 @@ bool TWave::LoadData(TFile& File, const std::string& FileName, std::int64_t Star
   if (InfoOnly) return true;
   HeadSize = std::uint32_t(Start);
   const std::size_t total = HeadSize + DataSize;
-  Buffer = std::make_unique_for_overwrite<char[]>(total);
-  Samples = Buffer.get() + HeadSize;
-  if (!File.SeekBegin() || !File.BlockRead(Buffer.get(), total)) {
-    Buffer.reset();
+  Buffer = NewBuffer(total);
+  Samples = Buffer.Data() + HeadSize;
+  if (!File.SeekBegin() || !File.BlockRead(Buffer.Data(), total)) {
+    Buffer = TLargeBuffer();
     Samples = nullptr;
     return false;
   }
@@ -247,26 +254,26 @@ bool TWave::LoadData(TFile& File, const std::string& FileName, std::int64_t Star
 void TWave::Expand() {
   const auto& table = Format.FormatTag == WAVE_FORMAT_ALAW ? ALawTable : MuLawTable;
   const std::uint64_t count = std::uint64_t(SampleCount) * Format.Channels;
-  auto expanded = std::make_unique_for_overwrite<char[]>(CanonicalHeadSize + 2 * count);
+  TLargeBuffer expanded = NewBuffer(CanonicalHeadSize + 2 * count);
   const auto* in = reinterpret_cast<const unsigned char*>(Samples);
-  char* out = expanded.get() + CanonicalHeadSize;
+  char* out = expanded.Data() + CanonicalHeadSize;
   for (std::uint64_t i = 0; i < count; ++i) std::memcpy(out + 2 * i, &table[in[i]], 2);
   Format = PcmFormat(Format.Channels, Format.SamplesPerSec, 16);
   DataSize = 2 * count;
   HeadSize = CanonicalHeadSize;
-  WriteCanonicalHeader(expanded.get(), Format, DataSize);
+  WriteCanonicalHeader(expanded.Data(), Format, DataSize);
   Buffer = std::move(expanded);
-  Samples = Buffer.get() + HeadSize;
+  Samples = Buffer.Data() + HeadSize;
 }
 
 void TWave::SetSampleCount(std::uint32_t Count) {
-  if (Count == SampleCount && Buffer) return;
+  if (Count == SampleCount && Buffer.Data()) return;
   SampleCount = Count;
   DataSize = std::uint64_t(Count) * Format.BitsPerSample * Format.Channels / 8;
   HeadSize = CanonicalHeadSize;
-  Buffer = std::make_unique_for_overwrite<char[]>(HeadSize + DataSize);
-  WriteCanonicalHeader(Buffer.get(), Format, DataSize);
-  Samples = Buffer.get() + HeadSize;
+  Buffer = NewBuffer(HeadSize + DataSize);
+  WriteCanonicalHeader(Buffer.Data(), Format, DataSize);
+  Samples = Buffer.Data() + HeadSize;
 }
 
 std::unique_ptr<TWave> TWave::ConvertChannels(std::uint16_t Channels, std::int32_t LeftVolume,
@@ -288,15 +295,15 @@ std::unique_ptr<TWave> TWave::ConvertChannels(std::uint16_t Channels, std::int32
 
 bool TWave::Decode() {
   TWaveOutput* output = WaveOutput();
-  if (!IsAdpcm() || !output || !Buffer) return false;
+  if (!IsAdpcm() || !output || !Buffer.Data()) return false;
   TPcmSamples pcm;
-  const std::string error = output->Decode({Buffer.get(), HeadSize + DataSize}, pcm);
+  const std::string error = output->Decode({Buffer.Data(), HeadSize + DataSize}, pcm);
   if (!error.empty() || pcm.Channels == 0) {
     ErrorMessage(error.empty() ? "Wave cannot be decoded." : error);
     return false;
   }
   Format = PcmFormat(pcm.Channels, pcm.SamplesPerSec, 16);
-  Buffer.reset();
+  Buffer = TLargeBuffer();
   SetSampleCount(std::uint32_t(pcm.Samples.size() / pcm.Channels));
   std::memcpy(Samples, pcm.Samples.data(), DataSize);
   return true;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/LargeBuffer.h"
+
 class TFile;
 
 // The 16-byte format record of a PCM wave, in file order.
@@ -38,8 +40,9 @@ class TWave {
   // Bytes in front of the samples in Buffer.
   std::uint32_t HeadSize = 0;
   std::uint64_t DataSize = 0;
-  // The RIFF image: the file's bytes up to the end of its samples, or a canonical header and samples.
-  std::unique_ptr<char[]> Buffer;
+  // The RIFF image: the file's bytes up to the end of its samples, or a canonical header and
+  // samples. Large waves sit in huge pages, which spare the system most page faults.
+  TLargeBuffer Buffer;
   char* Samples = nullptr;
   // Reads the format and the sample count, no samples.
   bool InfoOnly = false;

@@ -58,8 +58,8 @@ TEST_F(Wave, ALawFileBecomesSixteenBitPcm) {
   EXPECT_EQ(w.DataSize, 16000u);
   EXPECT_EQ(w.HeadSize, 44u);
   EXPECT_EQ(w.Length(), 1000u);
-  EXPECT_EQ(std::string(w.Buffer.get(), 4), "RIFF");
-  EXPECT_EQ(std::string(w.Buffer.get() + 36, 8), "data" + Le32(16000));
+  EXPECT_EQ(std::string(w.Buffer.Data(), 4), "RIFF");
+  EXPECT_EQ(std::string(w.Buffer.Data() + 36, 8), "data" + Le32(16000));
   const auto samples = Samples16(w);
   EXPECT_EQ(samples[0], 8);
   EXPECT_EQ(samples[1], -32256);
@@ -109,7 +109,7 @@ TEST_F(Wave, WaveLengthReadsNoSamples) {
   w.InfoOnly = true;
   ASSERT_TRUE(w.LoadFromFile(Write(MonoPcm16Wave(std::vector<std::int16_t>(4000), 8000))));
   EXPECT_EQ(w.Length(), 500u);
-  EXPECT_EQ(w.Buffer, nullptr);
+  EXPECT_EQ(w.Buffer.Data(), nullptr);
   EXPECT_EQ(w.Samples, nullptr);
 }
 
@@ -189,7 +189,7 @@ TEST_F(Wave, NewWaveHasAPcmFormatAndACanonicalHeader) {
   w.SetSampleCount(10);
   EXPECT_EQ(w.DataSize, 40u);
   EXPECT_EQ(w.HeadSize, 44u);
-  EXPECT_EQ(std::string(w.Buffer.get(), 44), "RIFF" + Le32(76) + "WAVE" + PcmFormatChunk(2, 22050, 16) + ChunkHeader("data", 40));
+  EXPECT_EQ(std::string(w.Buffer.Data(), 44), "RIFF" + Le32(76) + "WAVE" + PcmFormatChunk(2, 22050, 16) + ChunkHeader("data", 40));
 }
 
 // Volumes are fractions of 65536; products are rounded toward zero.
