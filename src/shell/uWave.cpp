@@ -179,6 +179,11 @@ bool TWave::ReadChunks(TFile& File, const std::string& FileName) {
     const std::uint32_t size = Le32(chunk + 4);
     const std::int64_t body = pos + 8;
     std::int64_t next = body + size + (size & 1);
+    // Samples already read keep the format and count they were read with.
+    if (dataLoaded && (id == "fmt " || id == "fact")) {
+      pos = next;
+      continue;
+    }
     if (id == "fmt ") {
       unsigned char format[16];
       if (size < sizeof format) {

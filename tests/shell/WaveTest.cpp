@@ -149,6 +149,8 @@ TEST_F(Wave, DamagedFilesGiveAMessageAndKeepWhatIsThere) {
        {"Wave sample count exceeds the data."}, true, 3, 3},
       {"block size smaller than a frame", Riff(FormatChunk(1, 2, 8000, 16, 1) + Chunk("data", "abcdefgh")),
        {"Wave sample count exceeds the data."}, true, 8, 2},
+      {"fact after the data", Riff(fmt + Chunk("data", "abc") + Chunk("fact", Le32(1000))), {}, true, 3, 3},
+      {"fmt after the data", Riff(fmt + Chunk("data", "abcd") + PcmFormatChunk(2, 8000, 16)), {}, true, 4, 4},
       {"data beyond the end", Riff(fmt + ChunkHeader("data", 1000) + "abcde"), {"File truncated."}, true, 5, 5},
       {"data size near 2^32", Riff(fmt + ChunkHeader("data", 0xFFFFFFFF) + "abc"), {"File truncated."}, true, 3, 3},
       {"chunk size near 2^32 before the data", Riff(fmt + ChunkHeader("junk", 0xFFFFFFFE) + Chunk("data", "ab")),
