@@ -16,6 +16,7 @@ PACKAGES=(
   xvfb xauth
   desktop-file-utils xdg-utils appstream lintian dpkg-dev man-db
   libcurl4-openssl-dev ca-certificates
+  libsdl2-dev libcanberra-dev sound-theme-freedesktop
 )
 
 setup() {
@@ -75,6 +76,7 @@ case "${1:-}" in
     LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
       xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-msgdlg-shots build/screenshot-msgdlg-cs
     rm -rf "$czech_data"
+    echo "build/screenshot-sounds.png build/screenshot-sounds-cs.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-label-gallery build/screenshot-labels.png
     echo "build/screenshot-labels.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sysinfo-window build/screenshot-sysinfo.png
@@ -84,6 +86,11 @@ case "${1:-}" in
     echo "build/screenshot-find.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-image-viewer build/screenshot-image.png
     echo "build/screenshot-image.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sounds-shot build/screenshot-sounds.png
+    czech_data=$(mktemp -d)
+    LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
+      xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sounds-shot build/screenshot-sounds-cs.png
+    rm -rf "$czech_data"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-splash-shot build/screenshot-splash.png
     echo "build/screenshot-splash.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-about-shots build/screenshot-about

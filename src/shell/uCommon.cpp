@@ -18,6 +18,7 @@
 #include "shell/uMultiIns.h"
 #include "shell/uParams.h"
 #include "shell/uProjectInfo.h"
+#include "shell/uSounds.h"
 #include "shell/uSplash.h"
 #include "shell/uWebUpdate.h"
 #include "shell/ufOptions.h"
@@ -179,6 +180,7 @@ void CommonFree() {
   // A later start now waits for the lock, which ends with this process.
   FreeInstance();
   if (IniFile) IniFile->UnregisterRW(RWFunction<&CommonRWOptions>());
+  FreeSounds();
   // Writes the chosen language while both still exist.
   if (IniFile && Dictionary) IniFile->UnregisterRW(RWMethod<&TDictionary::RWOptions>(*Dictionary));
   delete fSplash;

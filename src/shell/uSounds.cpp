@@ -1,18 +1,184 @@
 #include "shell/uSounds.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "files/uDIniFile.h"
+#include "files/uFiles.h"
+#include "platform/EventSound.h"
+#include "platform/WaveOutput.h"
 #include "shell/uLog.h"
 
+const std::array<const char*, 16> SystemSoundNames = {
+    "SystemAsterisk", "Close",    "SystemHand", ".Default",       "SystemExclamation", "SystemExit",
+    "Maximize",       "MenuCommand", "MenuPopup", "Minimize",     "Open",              "AppGPFault",
+    "SystemQuestion", "RestoreDown", "RestoreUp", "SystemStart"};
+
+std::vector<TSound> Sounds;
+std::vector<TDSound> DSounds;
+bool SoundsEnabled = true;
+bool SoundsMusic = true;
+std::function<void()> OnSoundsRead;
+std::function<void()> CloseSoundsDialog;
+
 namespace {
-TArrayOfString SoundNames;
+constexpr const char* Section = "Sounds";
+
+// By the order of SystemSoundNames.
+constexpr std::array<const char*, 16> EventSoundIds = {
+    "dialog-information", "window-close",  "dialog-error",       "bell",          "dialog-warning",
+    "service-logout",     "window-maximized", "menu-click",      "menu-popup",    "window-minimized",
+    "window-new",         "dialog-error",  "dialog-question",    "window-unmaximized", "window-unmaximized",
+    "service-login"};
+
+bool Registered = false;
+// The dialog changed the table: the settings write its entries too.
+bool TableChanged = false;
+
+void RWSounds(bool Save) {
+  IniFile->RWBool(Section, "Enabled", SoundsEnabled, Save);
+  IniFile->RWBool(Section, "Music", SoundsMusic, Save);
+  if (Save && !TableChanged) return;
+  for (TSound& sound : Sounds) {
+    const std::string fileName = sound.FileName;
+    IniFile->RWString(Section, sound.Name, sound.FileName, Save);
+    IniFile->RWBool(Section, sound.Name + " Enabled", sound.Enabled, Save);
+    if (sound.FileName != fileName) sound.Wave.reset();
+  }
+  if (!Save && OnSoundsRead) OnSoundsRead();
 }
 
-std::size_t AddSounds(const TArrayOfString& Names, bool /*Disabled*/) {
-  const std::size_t first = SoundNames.size();
-  SoundNames.insert(SoundNames.end(), Names.begin(), Names.end());
+void ClearPlaying() {
+  for (TSound& sound : Sounds) sound.Playing = false;
+}
+}  // namespace
+
+std::size_t AddSounds(const TArrayOfString& Names, bool Disabled) {
+  const std::size_t first = Sounds.size();
+  for (const std::string& name : Names) {
+    TSound sound;
+    sound.Name = name;
+    sound.FileName = sound.DefaultFileName = name == "Warning" ? "" : "Sounds/" + name + ".wav";
+    sound.Enabled = !Disabled;
+    DSounds.push_back({nullptr, sound.Enabled, false, 0, sound.FileName});
+    Sounds.push_back(std::move(sound));
+  }
   return first;
 }
 
-void PlayTableSound(std::size_t /*Index*/, std::int32_t /*X*/, std::int32_t /*Width*/) {}
+std::string EventSoundId(const std::string& Event) {
+  for (std::size_t i = 0; i < SystemSoundNames.size(); ++i)
+    if (Event == SystemSoundNames[i]) return EventSoundIds[i];
+  return "";
+}
 
-void PlayWindowsSound(const std::string& Event) { MainLogAdd("Play windows sound " + Event + ".", mlDebug); }
-void FreeSounds() {}
+void PlayWindowsSound(const std::string& Event) {
+  MainLogAdd("Play windows sound " + Event + ".", mlDebug);
+  const std::string id = EventSoundId(Event);
+  TEventSound* player = EventSound();
+  if (id.empty() || !player) return;
+  // A desktop without a sound server or theme stays silent.
+  const std::string error = player->Play(id);
+  if (!error.empty()) MainLogAdd("Event sound " + id + " not played: " + error, mlDebug);
+}
+
+void StopSound() {
+  ClearPlaying();
+  if (TWaveOutput* output = WaveOutput()) output->Stop();
+  if (TEventSound* player = EventSound()) player->Stop();
+}
+
+void PlaySoundFile(const std::string& FileName) {
+  MainLogAdd("Play sound " + FileName + ".", mlDebug);
+  if (FileName.empty()) return;
+  TWave wave;
+  if (!wave.LoadFromFile(FileName)) return;
+  StopSound();
+  wave.Play();
+}
+
+std::shared_ptr<TWave> LoadSoundWave(const std::string& FileName) {
+  if (FileName.empty() || !FileExistsEx(FileName)) return nullptr;
+  auto wave = std::make_shared<TWave>();
+  // A file that is no wave stays loaded empty, so that it is reported once.
+  if (wave->LoadFromFile(FileName) && wave->IsAdpcm()) wave->Decode();
+  return wave;
+}
+
+TWave* WaveOrDefaultSound(const std::string& FileName, std::shared_ptr<TWave>& Wave) {
+  if (FileName.empty()) {
+    PlayWindowsSound(".Default");
+    return nullptr;
+  }
+  if (!Wave) Wave = LoadSoundWave(FileName);
+  return Wave && Wave->Samples ? Wave.get() : nullptr;
+}
+
+std::pair<std::int32_t, std::int32_t> PanVolumes(std::int32_t X, std::int32_t Width) {
+  if (Width <= 0) return {32768, 32768};
+  const auto volume = [Width](std::int64_t Part) {
+    return std::int32_t(std::clamp<std::int64_t>(Part * 65536 / Width, 0, 65536));
+  };
+  return {volume(std::int64_t(Width) - X), volume(X)};
+}
+
+void PlayTableSound(std::size_t Index, std::int32_t X, std::int32_t Width) {
+  // Registering reads the settings, which may have turned the sounds off.
+  RegisterSoundsRW();
+  if (!SoundsEnabled || Index >= Sounds.size() || !Sounds[Index].Enabled) return;
+  TSound& sound = Sounds[Index];
+  TWave* wave = WaveOrDefaultSound(sound.FileName, sound.Wave);
+  if (!wave) return;
+  const auto [left, right] = PanVolumes(X, Width);
+  StopSound();
+  const std::unique_ptr<TWave> panned = wave->ConvertChannels(2, left, right);
+  (panned ? *panned : *wave).Play();
+  sound.Playing = true;
+}
+
+bool SoundPlaying(std::size_t Index) {
+  if (Index >= Sounds.size() || !Sounds[Index].Playing) return false;
+  TWaveOutput* output = WaveOutput();
+  if (output && output->Playing()) return true;
+  Sounds[Index].Playing = false;
+  return false;
+}
+
+void RegisterSoundsRW() {
+  if (Registered || !IniFile) return;
+  Registered = true;
+  IniFile->RegisterRW(RWFunction<&RWSounds>());
+}
+
+void FillWorkingCopy() {
+  DSounds.clear();
+  for (const TSound& sound : Sounds) {
+    const bool exists = !sound.FileName.empty() && FileExistsEx(sound.FileName);
+    DSounds.push_back({nullptr, sound.Enabled, exists, exists ? WaveLength(sound.FileName) : 0, sound.FileName});
+  }
+}
+
+void ApplyWorkingCopy(bool Music) {
+  for (std::size_t i = 0; i < Sounds.size() && i < DSounds.size(); ++i) {
+    TSound& sound = Sounds[i];
+    const TDSound& copy = DSounds[i];
+    sound.Enabled = copy.Enabled;
+    if (copy.Wave)
+      sound.Wave = copy.Wave;
+    else if (copy.FileName != sound.FileName)
+      sound.Wave = LoadSoundWave(copy.FileName);
+    sound.FileName = copy.FileName;
+  }
+  SoundsMusic = Music;
+  TableChanged = true;
+}
+
+void FreeSounds() {
+  StopSound();
+  if (CloseSoundsDialog) CloseSoundsDialog();
+  if (Registered && IniFile) IniFile->UnregisterRW(RWFunction<&RWSounds>());
+  Registered = false;
+  TableChanged = false;
+  Sounds.clear();
+  DSounds.clear();
+}

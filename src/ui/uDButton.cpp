@@ -176,10 +176,10 @@ void TDButton::leaveEvent(QEvent* Event) {
 void TDButton::PlayPressSound(bool Pressed) {
   if (Pressed == LastPressed) return;
   LastPressed = Pressed;
-  const QPoint at = mapToGlobal(QPoint(0, 0));
-  const std::int32_t monitorWidth = screen() ? screen()->geometry().width() : width();
-  PlayTableSound(ButtonSounds() + (Pressed ? 0 : 1), at.x() - (screen() ? screen()->geometry().x() : 0),
-                 monitorWidth);
+  // Panned by the centre within the monitor's work area; without a monitor it sounds centred.
+  const QRect area = screen() ? screen()->availableGeometry() : QRect();
+  const std::int32_t centre = mapToGlobal(QPoint(width() / 2, 0)).x();
+  PlayTableSound(ButtonSounds() + (Pressed ? 0 : 1), centre - area.x(), area.width() - 1);
 }
 
 void TDButton::LoadGlyph() {

@@ -688,10 +688,13 @@ void TDView::PaintRows(QPainter& Canvas, std::string& Hint) {
       if (column.OwnerDraw || column.RealWidth < 4 || CellText.empty()) continue;
       column.NaturalWidth = std::max(column.NaturalWidth, TextWidth(Canvas, CellText) + 6);
       const bool hot = p == FHotColumn && position == FHotRow;
-      const TColor color = ColorToRGB(hot ? clHotLight : text);
+      const QFont font = Canvas.font();
+      const TColor color =
+          ColorToRGB(StyleCell(Canvas, ColumnOrder[std::size_t(p)], row, hot ? clHotLight : text, selected && IsFocused));
       Canvas.setPen(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
       const TDRect inset{cell.Left + 3, cell.Top + 3, cell.Right - 3, cell.Bottom - 3};
       if (DrawTextLine(Canvas, inset, CellText, column.Alignment, 0) && hot) Hint = CellText;
+      Canvas.setFont(font);
     }
     Bitmap.Line(-std::int32_t(OfsX()), bottom, contentRight, bottom, gridColor, ef16);
     if (row == CursorRow && IsFocused)
@@ -705,6 +708,18 @@ void TDView::PaintRows(QPainter& Canvas, std::string& Hint) {
       x += column.RealWidth;
       Bitmap.Line(x - 1, rowHeight, x - 1, rowsBottom, gridColor, ef16);
     }
+}
+
+TColor TDView::StyleCell(QPainter& Canvas, std::int32_t Column, std::int32_t Row, TColor Text, bool SelectedFocused) {
+  if (!OnGetCellStyle) return Text;
+  TCellStyle style;
+  OnGetCellStyle(*this, Column, Row, style);
+  if (style.Bold) {
+    QFont bold = Canvas.font();
+    bold.setBold(true);
+    Canvas.setFont(bold);
+  }
+  return style.Dimmed && !SelectedFocused ? clGrayText : Text;
 }
 
 void TDView::PaintHeader(QPainter& Canvas, std::string& Hint) {

@@ -60,6 +60,14 @@ class TDView : public TDImage {
   using TOnColumnClick = std::function<void(TDView& Sender, std::int32_t ColIndex)>;
   using TOnCellClick = std::function<void(TDView& Sender, std::int32_t ColumnIndex, std::int32_t RowIndex,
                                           Qt::KeyboardModifiers Shift)>;
+  // How a painted cell's text looks besides the grid's own colours.
+  struct TCellStyle {
+    bool Bold = false;
+    // Greyed, unless the row is selected in a focused grid.
+    bool Dimmed = false;
+  };
+  using TOnGetCellStyle = std::function<void(TDView& Sender, std::int32_t ColIndex, std::int32_t RowIndex,
+                                             TCellStyle& Style)>;
 
   TDView(const std::string& Name, QWidget* Parent);
   ~TDView() override;
@@ -87,6 +95,7 @@ class TDView : public TDImage {
   TOnGetData OnGetData;
   TOnColumnClick OnColumnClick;
   TOnCellClick OnCellClick;
+  TOnGetCellStyle OnGetCellStyle;
   // Enter and a double click on a cell.
   TImageEvent OnDblClick;
 
@@ -179,6 +188,8 @@ class TDView : public TDImage {
   std::int32_t FindRowStartingWith(std::int32_t From, std::string_view Prefix);
 
   void PaintRows(QPainter& Canvas, std::string& Hint);
+  // Pen and font of a cell's text; restores the font afterwards.
+  TColor StyleCell(QPainter& Canvas, std::int32_t Column, std::int32_t Row, TColor Text, bool SelectedFocused);
   void PaintHeader(QPainter& Canvas, std::string& Hint);
   TViewSettings Settings() const;
 };

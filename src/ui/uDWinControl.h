@@ -31,7 +31,8 @@ class TDWinControl : public QWidget {
   TColor Color = clBtnFace;
 
   void Invalidate();
-  // Parent's name + "." + own name; the own name alone without a parent.
+  // Parent's name + "." + own name, an unnamed parent (a form's client area) passed over; the own
+  // name alone without a parent.
   std::string FullName() const;
 
  protected:

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/SdlWaveOutput.h"
+#include "shell/WaveBytes.h"
+
+namespace {
+class SdlOutput : public testing::Test {
+ protected:
+  void SetUp() override {
+    // No sound card here: SDL's own driver that plays into nothing, at the real pace.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Output = NewSdlWaveOutput();
+  }
+  std::unique_ptr<TWaveOutput> Output;
+};
+
+TEST_F(SdlOutput, PlaysUntilTheQueueDrainsOrStops) {
+  EXPECT_FALSE(Output->Playing());
+  const std::string second = Pcm16(std::vector<std::int16_t>(22050, 500));
+  EXPECT_EQ(Output->Play(1, 22050, 16, second), "");
+  EXPECT_TRUE(Output->Playing());
+  // Queued behind the first.
+  EXPECT_EQ(Output->Play(2, 8000, 8, std::string(8000, '\x90')), "");
+  Output->Stop();
+  EXPECT_FALSE(Output->Playing());
+}
+
+// One IMA ADPCM block: the predictor 1000 and nibbles that never change it.
+TEST_F(SdlOutput, DecodesImaAdpcm) {
+  const std::string block = Le16(1000) + std::string(1, '\0') + std::string(1, '\0') + std::string(252, '\0');
+  const std::string format = Le16(17) + Le16(1) + Le32(8000) + Le32(4055) + Le16(256) + Le16(4) + Le16(2) + Le16(505);
+  const std::string riff = Riff(Chunk("fmt ", format) + Chunk("fact", Le32(505)) + Chunk("data", block));
+  TPcmSamples pcm;
+  ASSERT_EQ(Output->Decode(riff, pcm), "");
+  EXPECT_EQ(pcm.Channels, 1);
+  EXPECT_EQ(pcm.SamplesPerSec, 8000u);
+  EXPECT_EQ(pcm.Samples, std::vector<std::int16_t>(505, 1000));
+}
+
+TEST_F(SdlOutput, AudioThatCannotStartIsToldOnce) {
+  const std::string driver = getenv("SDL_AUDIODRIVER");
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  const std::string samples = Pcm16({1, 2});
+  const std::string first = Output->Play(1, 8000, 16, samples), second = Output->Play(1, 8000, 16, samples);
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  EXPECT_TRUE(first.starts_with("Audio cannot be started: ")) << first;
+  EXPECT_EQ(second, "");
+  EXPECT_FALSE(Output->Playing());
+}
+
+TEST_F(SdlOutput, DecodeOfDamagedDataIsAnError) {
+  TPcmSamples pcm;
+  EXPECT_NE(Output->Decode("RIFF", pcm), "");
+  EXPECT_TRUE(pcm.Samples.empty());
+}
+}  // namespace
