@@ -339,3 +339,13 @@ std::string DateTimeToText(double DateTime, int Decimals, std::uint8_t Form) {
   return (IsDayZero(parts) ? std::string() : PlainDate(parts)) + ' ' +
          MsToText(MsOfDay(parts), 3, Decimals, false, Form);
 }
+
+TDigitFormatScope::TDigitFormatScope(int Base, bool Group) : SavedBase(DigitBase), SavedGroup(GroupDigits) {
+  DigitBase = Base;
+  GroupDigits = Group;
+}
+
+TDigitFormatScope::~TDigitFormatScope() {
+  DigitBase = SavedBase;
+  GroupDigits = SavedGroup;
+}

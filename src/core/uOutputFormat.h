@@ -68,3 +68,17 @@ std::string DateTimeToText(double DateTime, int Decimals, std::uint8_t Form);
 
 // Each '0' of the mask takes the next digit of Num from the right: 7 in "000" gives "007".
 std::string MaskNumber(std::string_view Mask, std::uint64_t Num);
+
+// Sets DigitBase and GroupDigits for its lifetime and restores the previous values, also when
+// formatting throws: a base left at 16 would corrupt every later number.
+class TDigitFormatScope {
+ public:
+  TDigitFormatScope(int Base, bool Group);
+  ~TDigitFormatScope();
+  TDigitFormatScope(const TDigitFormatScope&) = delete;
+  TDigitFormatScope& operator=(const TDigitFormatScope&) = delete;
+
+ private:
+  int SavedBase;
+  bool SavedGroup;
+};

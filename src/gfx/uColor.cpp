@@ -4,8 +4,12 @@
 #include <QPalette>
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "core/uMath.h"
+#include "core/uOutputFormat.h"
+#include "shell/uDictionary.h"
+#include "shell/uMsg.h"
 
 namespace {
 struct TSystemColorRole {
@@ -78,6 +82,49 @@ TColor ChangeLightness(TColor C, int Delta) {
 }
 
 bool IsPair(TColor A, TColor B, TColor X, TColor Y) { return (A == X && B == Y) || (A == Y && B == X); }
+
+struct TColorName {
+  TColor Color;
+  const char* Name;
+};
+
+constexpr TColorName ColorNames[] = {
+    {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
+    {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
+    {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
+    {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
+    {clMoneyGreen, "clMoneyGreen"}, {clSkyBlue, "clSkyBlue"}, {clCream, "clCream"}, {clMedGray, "clMedGray"},
+    {clScrollBar, "clScrollBar"}, {clBackground, "clBackground"}, {clActiveCaption, "clActiveCaption"},
+    {clInactiveCaption, "clInactiveCaption"}, {clMenu, "clMenu"}, {clWindow, "clWindow"},
+    {clWindowFrame, "clWindowFrame"}, {clMenuText, "clMenuText"}, {clWindowText, "clWindowText"},
+    {clCaptionText, "clCaptionText"}, {clActiveBorder, "clActiveBorder"}, {clInactiveBorder, "clInactiveBorder"},
+    {clAppWorkSpace, "clAppWorkSpace"}, {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"},
+    {clBtnFace, "clBtnFace"}, {clBtnShadow, "clBtnShadow"}, {clGrayText, "clGrayText"}, {clBtnText, "clBtnText"},
+    {clInactiveCaptionText, "clInactiveCaptionText"}, {clBtnHighlight, "clBtnHighlight"},
+    {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"}, {clInfoText, "clInfoText"}, {clInfoBk, "clInfoBk"},
+    {clHotLight, "clHotLight"}, {clGradientActiveCaption, "clGradientActiveCaption"},
+    {clGradientInactiveCaption, "clGradientInactiveCaption"}, {clMenuHighlight, "clMenuHighlight"},
+    {clMenuBar, "clMenuBar"}, {clNone, "clNone"},
+};
+
+char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; }
+
+bool SameName(std::string_view A, std::string_view B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) { return AsciiLower(X) == AsciiLower(Y); });
+}
+
+// A whole decimal (with an optional minus) or "$" hexadecimal number that fits 32 bits.
+bool NumberToColor(std::string_view Text, TColor& Color) {
+  const bool hex = !Text.empty() && Text.front() == '$';
+  if (hex) Text.remove_prefix(1);
+  if (Text.empty() || Text.front() == '+' || (hex && Text.front() == '-')) return false;
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), value, hex ? 16 : 10);
+  if (error != std::errc() || end != Text.data() + Text.size()) return false;
+  if (value < std::int64_t(INT32_MIN) || value > std::int64_t(UINT32_MAX)) return false;
+  Color = TColor(std::uint32_t(value));
+  return true;
+}
 }  // namespace
 
 TColor ColorToRGB(TColor C) {
@@ -157,4 +204,26 @@ TColor FireColor(std::int32_t I) {
   if (i <= 255) return RGBColor(std::uint8_t(i), 0, 0);
   if (i <= 510) return RGBColor(255, std::uint8_t(i - 255), 0);
   return RGBColor(255, 255, std::uint8_t(i - 510));
+}
+
+std::string ColorToString(TColor Color) {
+  for (const TColorName& named : ColorNames)
+    if (named.Color == Color) return named.Name;
+  std::string digits;
+  {
+    const TDigitFormatScope hex(16, false);
+    digits = NumberToText(std::uint32_t(Color), 0, ofPlain);
+  }
+  return "$" + std::string(8 - std::min<std::size_t>(8, digits.size()), '0') + digits;
+}
+
+bool StringToColor(std::string_view Text, TColor& Color, std::string* Error) {
+  for (const TColorName& named : ColorNames)
+    if (SameName(Text, named.Name)) {
+      Color = named.Color;
+      return true;
+    }
+  if (NumberToColor(Text, Color)) return true;
+  if (Error) *Error = ReplaceParam(Translate("%1 is not a valid color."), {std::string(Text)});
+  return false;
 }

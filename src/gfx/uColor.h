@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 using TColor = std::int32_t;
 
@@ -18,6 +20,15 @@ inline constexpr TColor clLime = 0x00FF00;
 inline constexpr TColor clYellow = 0x00FFFF;
 inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clOlive = 0x008080;
+inline constexpr TColor clPurple = 0x800080;
+inline constexpr TColor clTeal = 0x808000;
+inline constexpr TColor clFuchsia = 0xFF00FF;
+inline constexpr TColor clAqua = 0xFFFF00;
+inline constexpr TColor clMoneyGreen = 0xC0DCC0;
+inline constexpr TColor clSkyBlue = 0xF0CAA6;
+inline constexpr TColor clCream = 0xF0FBFF;
+inline constexpr TColor clMedGray = 0xA4A0A0;
 
 // System colours carry the system-colour index in the low byte.
 inline constexpr TColor clSystemColor = TColor(0xFF000000);
@@ -73,3 +84,11 @@ TColor ColorMul(TColor C, std::uint32_t Factor);
 TColor ContrastColor(TColor C);
 TColor SpectrumColor(std::int32_t I);
 TColor FireColor(std::int32_t I);
+
+// A colour's name ("clRed", "clBtnFace", "clNone"), else "$" and eight hexadecimal digits of its
+// value ("$00BBGGRR").
+std::string ColorToString(TColor Color);
+// Reads a colour name in any letter case, a decimal number or "$" and up to eight hexadecimal
+// digits, all 32 bits. On failure Color is unchanged, Error (when given) gets the translated
+// "%1 is not a valid color." and the result is false.
+bool StringToColor(std::string_view Text, TColor& Color, std::string* Error = nullptr);

@@ -228,3 +228,4 @@ std::string MenuImageFile(std::string_view ItemName) {
 }
 
 void PrepareMenu(QMenuBar& Bar) { PrepareItems(Bar); }
+void PrepareMenu(QMenu& Menu) { PrepareItems(Menu); }

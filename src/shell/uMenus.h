@@ -6,6 +6,7 @@
 #include <string_view>
 
 
+class QMenu;
 class QMenuBar;
 
 // Item heights: text height of "Wg" + 5, separators 5 + 6.
@@ -30,3 +31,5 @@ class TMenuStyle : public QProxyStyle {
 std::string MenuImageFile(std::string_view ItemName);
 // Gives every item below Bar the style, and an image by name where it has none.
 void PrepareMenu(QMenuBar& Bar);
+// The same for a pop-up menu.
+void PrepareMenu(QMenu& Menu);

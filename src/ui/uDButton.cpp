@@ -82,7 +82,8 @@ bool TDButton::event(QEvent* Event) {
 }
 
 void TDButton::ProcessCaption() {
-  FontColor = clBtnText;
+  if (CaptionProcessed) return;
+  CaptionProcessed = true;
   std::string caption = Caption();
   if (caption.starts_with('/')) caption = AddSpace(ComponentNameToKey(Name())) + caption.substr(1);
   if (!caption.empty() && caption[0] != '&') caption.insert(0, "&");
@@ -92,6 +93,12 @@ void TDButton::ProcessCaption() {
 void TDButton::SetColor(TColor Value) {
   if (Value == FColor) return;
   FColor = Value;
+  update();
+}
+
+void TDButton::SetFontColor(TColor Value) {
+  if (Value == FFontColor) return;
+  FFontColor = Value;
   update();
 }
 
@@ -255,7 +262,7 @@ void TDButton::PaintContent(bool Pressed, bool& Arrow) {
       face.setUnderline(AutoChange && FDown);
       face.setStrikeOut(AutoChange && !FDown);
       canvas.setFont(face);
-      canvas.setPen(ToQColor(isEnabled() ? FontColor : clGrayText));
+      canvas.setPen(ToQColor(isEnabled() ? FFontColor : clGrayText));
       const bool shortened =
           DrawMultiLineText(canvas, text, taCenter, TextShadow(canvas), true, caption, tlCenter);
       setToolTip(shortened ? QString::fromStdString(WithoutAccelerators(caption)) : QString());

@@ -29,6 +29,9 @@ class TDButton : public QPushButton {
 
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
+  // The caption's colour; the button-text colour until set.
+  TColor FontColor() const { return FFontColor; }
+  void SetFontColor(TColor Value);
   bool Down() const { return FDown; }
   void SetDown(bool Value);
   void SetEnabled(bool Value);
@@ -65,7 +68,9 @@ class TDButton : public QPushButton {
   bool MouseInside = false;
   bool LastPressed = false;
   bool GlyphLoaded = false;
-  TColor FontColor;
+  TColor FFontColor = clBtnText;
+  // Set once the caption was processed at the first polish.
+  bool CaptionProcessed = false;
   TDBitmap FFace;
   TDBitmap FGlyph;
 

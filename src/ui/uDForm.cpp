@@ -108,8 +108,12 @@ void TDForm::moveEvent(QMoveEvent* Event) {
 
 void TDForm::SetBorderStyle(TFormBorderStyle Value) {
   FBorderStyle = Value;
-  setWindowFlag(Qt::FramelessWindowHint, Value == bsNone);
-  setWindowFlag(Qt::Tool, Value == bsToolWindow || Value == bsSizeToolWindow);
+  // The window type is replaced whole: clearing Qt::Tool bit by bit would also clear Qt::Window
+  // and turn an owned form into a child widget of its owner.
+  Qt::WindowFlags flags = windowFlags() & ~Qt::WindowType_Mask;
+  flags |= Value == bsToolWindow || Value == bsSizeToolWindow ? Qt::Tool : Qt::Window;
+  flags.setFlag(Qt::FramelessWindowHint, Value == bsNone);
+  setWindowFlags(flags);
 }
 
 TWindowState TDForm::WindowState() const {

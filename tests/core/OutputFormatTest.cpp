@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "core/uOutputFormat.h"
@@ -131,6 +132,22 @@ TEST_F(OutputFormat, GroupDigitsOffAndOtherBases) {
   EXPECT_EQ(IntToText(-0x1A, 0, ofPlain), "-1A");
   DigitBase = 2;
   EXPECT_EQ(NumberToText(5, 0, ofPlain), "101");
+}
+
+TEST_F(OutputFormat, DigitFormatScopeRestoresBaseAndGroupingAlsoWhenFormattingThrows) {
+  {
+    const TDigitFormatScope hex(16, false);
+    EXPECT_EQ(NumberToText(0xFFFF, 0, ofFixed), "FFFF");
+  }
+  EXPECT_EQ(NumberToText(65535, 0, ofFixed), "65,535");
+  try {
+    const TDigitFormatScope hex(16, false);
+    throw std::runtime_error("formatting failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(DigitBase, 10);
+  EXPECT_TRUE(GroupDigits);
+  EXPECT_EQ(NumberToText(65535, 0, ofFixed), "65,535");
 }
 
 TEST_F(OutputFormat, LongFractionsGoBeyondTheStackBuffer) {

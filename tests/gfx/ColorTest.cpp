@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <cstdlib>
 
+#include "core/uOutputFormat.h"
 #include "gfx/uColor.h"
 
 namespace {
@@ -84,5 +85,65 @@ TEST(ColorTest, SystemColoursComeFromThePalette) {
   // The button's frame colours need the two borders and the face to differ.
   EXPECT_NE(ColorToRGB(clActiveBorder), ColorToRGB(clInactiveBorder));
   EXPECT_NE(ColorToRGB(clActiveBorder), ColorToRGB(clBtnFace));
+}
+}  // namespace
+
+namespace {
+struct TColorTextCase {
+  TColor Color;
+  const char* Text;
+};
+
+TEST(ColorTextTest, NamedColorsByNameOthersAsEightHexDigitsWithRedLast) {
+  const TColorTextCase cases[] = {
+      {clRed, "clRed"},           {clBtnFace, "clBtnFace"},       {clNone, "clNone"},
+      {cl3DDkShadow, "cl3DDkShadow"}, {clMoneyGreen, "clMoneyGreen"}, {RGBColor(1, 2, 3), "$00030201"},
+      {RGBColor(0x12, 0xAB, 0xF0), "$00F0AB12"}, {TColor(0xFF000019), "$FF000019"}, {TColor(-1), "$FFFFFFFF"},
+  };
+  for (const TColorTextCase& c : cases) EXPECT_EQ(ColorToString(c.Color), c.Text);
+}
+
+TEST(ColorTextTest, HexadecimalFormLeavesTheNumberFormatAsItWas) {
+  DigitBase = 10;
+  GroupDigits = true;
+  EXPECT_EQ(ColorToString(0x123456), "$00123456");
+  EXPECT_EQ(DigitBase, 10);
+  EXPECT_TRUE(GroupDigits);
+  EXPECT_EQ(NumberToText(1193046, 0, ofFixed), "1,193,046");
+}
+
+TEST(ColorTextTest, ReadsNamesInAnyCaseDecimalAndHexadecimalNumbers) {
+  const TColorTextCase cases[] = {
+      {clRed, "clRed"},       {clRed, "CLRED"},        {clBtnFace, "clbtnface"},   {clNone, "clNone"},
+      {255, "255"},           {TColor(-16777201), "-16777201"}, {TColor(0xFF00000F), "4278190095"},
+      {0x00F0AB12, "$00F0AB12"}, {0xab, "$ab"},          {TColor(0xFFFFFFFF), "$FFFFFFFF"},
+  };
+  for (const TColorTextCase& c : cases) {
+    TColor color = clBlack;
+    std::string error;
+    EXPECT_TRUE(StringToColor(c.Text, color, &error)) << c.Text;
+    EXPECT_EQ(color, c.Color) << c.Text;
+    EXPECT_EQ(error, "") << c.Text;
+  }
+}
+
+TEST(ColorTextTest, RefusesEverythingElseWithAMessageAndKeepsTheColour) {
+  for (const char* text : {"", "cl", "clRedd", "red", "$", "$-1", "$100000000", "4294967296", "-2147483649", "+5",
+                           "12 ", " 12", "0x10", "1e3", "$FG"}) {
+    TColor color = clGreen;
+    std::string error;
+    EXPECT_FALSE(StringToColor(text, color, &error)) << text;
+    EXPECT_EQ(color, clGreen) << text;
+    EXPECT_EQ(error, "'" + std::string(text) + "' is not a valid color.") << text;
+  }
+}
+
+TEST(ColorTextTest, EveryTextWrittenReadsBack) {
+  for (const TColor color : {clBlack, clWhite, clSkyBlue, clInfoBk, clNone, TColor(0x7FFFFFFF), TColor(0x80000000),
+                             RGBColor(9, 99, 199), TColor(0xFF00001F)}) {
+    TColor back = 0;
+    ASSERT_TRUE(StringToColor(ColorToString(color), back)) << ColorToString(color);
+    EXPECT_EQ(back, color);
+  }
 }
 }  // namespace

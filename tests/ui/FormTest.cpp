@@ -266,3 +266,23 @@ TEST(FormOptions, ReadAtCreationThenThroughTheSettingsProcedure) {
   ini.UnregisterRW(procedure);
   EXPECT_EQ(calls, (std::vector<bool>{false, false, true}));
 }
+
+TEST(FormBorderStyle, AnOwnedFormStaysAWindowOfItsOwnInEveryStyle) {
+  struct Case {
+    TFormBorderStyle Style;
+    bool Tool, Frameless;
+  };
+  for (const Case c : {Case{bsDialog, false, false}, Case{bsToolWindow, true, false}, Case{bsNone, false, true},
+                       Case{bsSizeToolWindow, true, false}, Case{bsSizeable, false, false}}) {
+    TDForm owner("fOwner");
+    auto* owned = new TDForm("fOwned", &owner);
+    owned->setWindowFlag(Qt::WindowStaysOnTopHint);
+    owned->SetBorderStyle(c.Style);
+    EXPECT_TRUE(owned->isWindow()) << int(c.Style);
+    EXPECT_EQ(owned->windowType() == Qt::Tool, c.Tool) << int(c.Style);
+    EXPECT_EQ(bool(owned->windowFlags() & Qt::FramelessWindowHint), c.Frameless) << int(c.Style);
+    EXPECT_TRUE(owned->windowFlags() & Qt::WindowStaysOnTopHint) << "other hints are kept";
+    owned->show();
+    EXPECT_TRUE(owned->isVisible()) << "shown while its owner is hidden";
+  }
+}
