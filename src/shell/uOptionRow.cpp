@@ -15,6 +15,7 @@
 #include "ui/uDButton.h"
 #include "ui/uDEdit.h"
 #include "ui/uDMemo.h"
+#include "ui/uGColor.h"
 #include "ui/uOpenDialog.h"
 
 namespace {
@@ -313,6 +314,9 @@ bool TOptionRow::EditInDialog(const TParam& Stored) {
     }
     case vsDirectory:
       accepted = BrowseForFolder(owner, title, value.Str);
+      break;
+    case vsColor:
+      accepted = GetColor(title, value.Num, Option.Default);
       break;
     case vsFloat:
       break;

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -20,12 +22,14 @@
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "shell/uCommon.h"
+#include "shell/uCommonMenu.h"
 #include "shell/uDesktopEntries.h"
 #include "shell/uOptionRow.h"
 #include "shell/ufOptions.h"
 #include "ui/uDButton.h"
 #include "ui/uDEdit.h"
 #include "ui/uDMemo.h"
+#include "ui/uGColor.h"
 
 namespace {
 // Runs Action once on the first visible modal window of type T, from inside its loop. A watchdog
@@ -406,7 +410,7 @@ TEST_F(OptionsDialogTest, UnreadableTextsShowTheErrorState) {
   }
   // An unreadable colour keeps the stored value and says why.
   Retype(*Edit(*dialog, 10), "clNoSuch");
-  EXPECT_EQ(Edit(*dialog, 10)->toolTip(), "clNoSuch is not a valid color.");
+  EXPECT_EQ(Edit(*dialog, 10)->toolTip(), "'clNoSuch' is not a valid color.");
   TParam colour = params[10];
   EXPECT_FALSE(dialog->Row(10).Read(colour));
   EXPECT_EQ(colour.Num, clRed);
@@ -539,4 +543,42 @@ TEST_F(OptionsDialogTest, ThePlaceIsKeptInTheSettingsAndComesBackOnScreen) {
   delete IniFile;
   IniFile = nullptr;
   std::filesystem::remove(name);
+}
+
+TEST_F(OptionsDialogTest, TheColourDialogOpensOnTheTypedColourAndFillsTheEdit) {
+  const std::vector<TOption> options = EveryKind();
+  std::vector<TParam> params = Defaults(options);
+  const auto dialog = Open(options, params);
+  dialog->show();
+  Retype(*Edit(*dialog, 10), "clRed");
+  for (const bool ok : {false, true}) {
+    TColor opened = clNone;
+    TModalDriver<TfGColor> driver([&](TfGColor& Colours) {
+      opened = Colours.CurrentColor;
+      Colours.SetColor(clNavy);
+      QTest::mouseClick(ok ? Colours.ButtonOk : Colours.ButtonCancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog->Row(10).DialogButton, Qt::LeftButton);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(opened, clRed);
+    EXPECT_EQ(Edit(*dialog, 10)->text().toStdString(), ok ? ColorToString(clNavy) : "clRed");
+  }
+  EXPECT_EQ(params[10].Num, clBtnFace);
+  EXPECT_TRUE(dialog->ButtonApply->isEnabled());
+}
+
+TEST_F(OptionsDialogTest, GlobalOptionsMenuItemOpensTheDialog) {
+  Main->MainMenu()->addMenu("Options1")->setObjectName("Options1");
+  AddCommonMenu(*Main);
+  std::string caption;
+  std::size_t rows = 0;
+  TModalDriver<TfOptions> driver([&](TfOptions& Dialog) {
+    caption = Dialog.Caption();
+    rows = std::size_t(Dialog.Grid().Rows);
+    QTest::mouseClick(Dialog.ButtonCancel, Qt::LeftButton);
+  });
+  Main->findChild<QAction*>("GlobalOptions1")->trigger();
+  EXPECT_TRUE(driver.Finished());
+  EXPECT_EQ(caption, "Global Options");
+  EXPECT_EQ(rows, GlobalOptionCount);
 }
