@@ -3,6 +3,7 @@
 // the application object first.
 #include <QApplication>
 #include <QLineEdit>
+#include <memory>
 #include <vector>
 
 #include "WidgetBenchMain.h"
@@ -37,7 +38,15 @@ void ThousandOptionsBuilt(benchmark::State& State) {
   const std::vector<TOption> options = LargeGroup();
   std::vector<TParam> params(options.size());
   DefaultOptions(options, params);
-  for (auto _ : State) TfOptions dialog(nullptr, "Options", options, params, {}, {});
+  for (auto _ : State) {
+    auto dialog = std::make_unique<TfOptions>(nullptr, "Options", options, params, TOptionChanged(),
+                                              std::span<const TOptionTemplate>());
+    // Tearing down 4,000 widgets is no part of building them.
+    State.PauseTiming();
+    dialog.reset();
+    QApplication::processEvents();
+    State.ResumeTiming();
+  }
 }
 BENCHMARK(ThousandOptionsBuilt)->Unit(benchmark::kMillisecond);
 
