@@ -24,6 +24,7 @@ constexpr int DialogButtonLeft = 254;
 constexpr int DefaultButtonLeft = 282;
 constexpr int SmallButtonSize = 20;
 constexpr int SmallButtonTop = 6;
+constexpr int SmallButtonFontSize = 8;
 constexpr int LabelGap = 8;
 const QColor ErrorColor(255, 208, 208);
 
@@ -81,6 +82,10 @@ TDButton* CreateSmallButton(QWidget& Parent, const std::string& Name, const char
   auto* button = new TDButton(Name, &Parent);
   button->SetCaption(Caption);
   button->setGeometry(Left, Top + SmallButtonTop, SmallButtonSize, SmallButtonSize);
+  // "<<" fits the 20-pixel face only in a smaller font than the form's.
+  QFont font = button->font();
+  font.setPixelSize(SmallButtonFontSize);
+  button->setFont(font);
   return button;
 }
 }  // namespace

@@ -381,6 +381,11 @@ TEST_F(OptionsDialogTest, FourHundredDaysIsOutOfRangeAndAppliesTheMaximum) {
       << days->toolTip().toStdString();
   EXPECT_EQ(row.Label->toolTip(), days->toolTip());
   EXPECT_EQ(row.DialogButton->toolTip(), days->toolTip());
+  // Painted, the small buttons keep the hint: their captions fit.
+  for (TDButton* button : {row.DialogButton, row.DefaultButton}) {
+    button->grab();
+    EXPECT_EQ(button->toolTip(), days->toolTip());
+  }
   QTest::mouseClick(dialog.ButtonApply, Qt::LeftButton);
   EXPECT_EQ(GlobalParams[goCheckForUpdateDaysPeriod].Num, 365);
   Retype(*days, "2*10");
