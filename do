@@ -78,6 +78,7 @@ case "${1:-}" in
     echo "build/screenshot-labels.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sysinfo-window build/screenshot-sysinfo.png
     echo "build/screenshot-sysinfo.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-value-dialogs build/screenshot-value
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-find-grid build/screenshot-find.png
     echo "build/screenshot-find.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-image-viewer build/screenshot-image.png

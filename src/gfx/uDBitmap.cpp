@@ -24,6 +24,8 @@
 
 std::string FormTextureFileName;
 
+TJpegQualityQuery JpegQualityQuery = nullptr;
+
 namespace {
 constexpr TPixel ColorBytes = 0x00FFFFFFu;
 
@@ -884,8 +886,8 @@ bool TDBitmap::SaveToStream(std::string& Bytes, std::string_view Extension, std:
     error = EncodeBmp(*this, Bytes);
   } else if (IsJpeg(Extension)) {
     if (Quality == 0) Quality = -90;
-    // A positive quality goes to the integer dialog ("JPEG Quality", 1..100, default 90) once
-    // the value dialogs exist; until then it is used as given.
+    // The user may change a positive quality, or cancel: then nothing is written.
+    if (Quality > 0 && JpegQualityQuery && !JpegQualityQuery(Quality)) return false;
     error = EncodeJpeg(*this, std::clamp(Quality < 0 ? -Quality : Quality, 1, 100), Bytes);
   } else if (Extension == "gif") {
     error = EncodeGif(*this, Bytes);

@@ -28,6 +28,11 @@ using TProgress = std::function<bool(std::uint32_t Done, std::uint32_t Remainder
 
 using TBytes = std::span<const std::uint8_t>;
 
+// Asks the user for the quality of a JPEG saved with a positive one (1..100, 90 suggested);
+// false cancels the save. The value dialogs install it; graphics does not link them.
+using TJpegQualityQuery = bool (*)(std::int32_t& Quality);
+extern TJpegQualityQuery JpegQualityQuery;
+
 class TDBitmap {
  public:
   static constexpr std::int32_t MaxWidth = 536870912, MaxHeight = 1073741824;
@@ -74,7 +79,8 @@ class TDBitmap {
   bool LoadFromFile(const std::string& FileName);
   // Extension in lower case without the dot; failures are reported as errors of FileName.
   bool LoadFromStream(TBytes Bytes, std::string_view Extension, std::string_view FileName = {});
-  // Encodes by extension. Quality (JPEG): 0 becomes -90, a negative value q is used as -q.
+  // Encodes by extension. Quality (JPEG): 0 becomes -90, a negative value q is used as -q, a
+  // positive one goes through JpegQualityQuery when it is set; false when the user cancels there.
   bool SaveToFile(const std::string& FileName, std::int32_t Quality = -90) const;
   bool SaveToStream(std::string& Bytes, std::string_view Extension, std::int32_t Quality,
                     std::string_view FileName = {}) const;

@@ -86,7 +86,9 @@ void TDButton::ProcessCaption() {
   CaptionProcessed = true;
   std::string caption = Caption();
   if (caption.starts_with('/')) caption = AddSpace(ComponentNameToKey(Name())) + caption.substr(1);
-  if (!caption.empty() && caption[0] != '&') caption.insert(0, "&");
+  // A caption that already marks its key keeps it, and an arrow face has no key of its own.
+  if (!caption.empty() && caption.find('&') == std::string::npos && ArrowDirection(caption) < 0)
+    caption.insert(0, "&");
   SetCaption(caption);
 }
 

@@ -108,12 +108,10 @@ void TDForm::moveEvent(QMoveEvent* Event) {
 
 void TDForm::SetBorderStyle(TFormBorderStyle Value) {
   FBorderStyle = Value;
-  // The window type is replaced whole: clearing Qt::Tool bit by bit would also clear Qt::Window
-  // and turn an owned form into a child widget of its owner.
-  Qt::WindowFlags flags = windowFlags() & ~Qt::WindowType_Mask;
-  flags |= Value == bsToolWindow || Value == bsSizeToolWindow ? Qt::Tool : Qt::Window;
-  flags.setFlag(Qt::FramelessWindowHint, Value == bsNone);
-  setWindowFlags(flags);
+  setWindowFlag(Qt::FramelessWindowHint, Value == bsNone);
+  // Qt::Tool shares its bits with Qt::Window: clearing it would make an owned form a child control.
+  const Qt::WindowType type = Value == bsToolWindow || Value == bsSizeToolWindow ? Qt::Tool : Qt::Window;
+  if (windowType() != type) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
 }
 
 TWindowState TDForm::WindowState() const {

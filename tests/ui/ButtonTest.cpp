@@ -49,7 +49,8 @@ TEST(ButtonCaption, SlashAndAcceleratorRules) {
   };
   for (const Case& c : {Case{"ButtonReadTree", "/", "&Read Tree"}, Case{"ButtonOk", "Ok", "&Ok"},
                         Case{"ButtonYes", "&Yes", "&Yes"}, Case{"ButtonNone", "", ""},
-                        Case{"ButtonSaveAll", "/...", "&Save All..."}}) {
+                        Case{"ButtonSaveAll", "/...", "&Save All..."}, Case{"ButtonMax", "M&ax", "M&ax"},
+                        Case{"ButtonUp", "Up", "Up"}, Case{"ButtonRight", "Right", "Right"}}) {
     TDButton button(c.Name, nullptr);
     button.SetCaption(c.Caption);
     button.ensurePolished();

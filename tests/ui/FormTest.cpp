@@ -148,6 +148,24 @@ TEST(FormLifetime, CloseAndFreeClearsTheReference) {
   EXPECT_TRUE(hidden.isVisible());
 }
 
+TEST(FormBorder, AnOwnedFormStaysAWindowInEveryStyle) {
+  struct Case {
+    TFormBorderStyle Style;
+    Qt::WindowType Type;
+  };
+  TDForm owner("fOwner");
+  for (const Case& c : {Case{bsDialog, Qt::Window}, Case{bsSizeToolWindow, Qt::Tool}, Case{bsSingle, Qt::Window},
+                        Case{bsToolWindow, Qt::Tool}, Case{bsNone, Qt::Window}, Case{bsSizeable, Qt::Window}}) {
+    TDForm owned("fOwned", &owner);
+    owned.SetBorderStyle(bsToolWindow);
+    owned.SetBorderStyle(c.Style);
+    EXPECT_EQ(owned.windowType(), c.Type) << int(c.Style);
+    EXPECT_EQ(owned.windowFlags().testFlag(Qt::FramelessWindowHint), c.Style == bsNone) << int(c.Style);
+    owned.show();
+    EXPECT_TRUE(owned.isVisible()) << int(c.Style);
+  }
+}
+
 TEST(FormCaption, EqualTextChangesNothing) {
   TDForm form("fCaption");
   form.SetCaption("Title");
