@@ -16,6 +16,9 @@
 #include "ui/uDEdit.h"
 #include "ui/uDMemo.h"
 #include "ui/uGColor.h"
+#include "ui/uGetInt.h"
+#include "ui/uGetStr.h"
+#include "ui/uGetTime.h"
 #include "ui/uOpenDialog.h"
 
 namespace {
@@ -319,6 +322,16 @@ bool TOptionRow::EditInDialog(const TParam& Stored) {
     }
     case vsDirectory:
       accepted = BrowseForFolder(owner, title, value.Str);
+      break;
+    case vsSpin:
+      accepted = GetInt(title, value.Num, Option.Minimum, Option.Maximum, Option.Default);
+      break;
+    case vsTime:
+      accepted = GetTime(title, value.Num, Option.Minimum, Option.Default, Option.Maximum);
+      break;
+    case vsString:
+    case vsStrings:
+      accepted = GetStr(title, value.Str, Option.DefaultStr);
       break;
     case vsColor:
       accepted = GetColor(title, value.Num, Option.Default);

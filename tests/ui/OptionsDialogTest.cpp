@@ -29,7 +29,11 @@
 #include "ui/uDButton.h"
 #include "ui/uDEdit.h"
 #include "ui/uDMemo.h"
+#include "ui/uDLabeledEdit.h"
 #include "ui/uGColor.h"
+#include "ui/uGetInt.h"
+#include "ui/uGetStr.h"
+#include "ui/uGetTime.h"
 
 namespace {
 // Runs Action once on the first visible modal window of type T, from inside its loop. A watchdog
@@ -586,4 +590,52 @@ TEST_F(OptionsDialogTest, GlobalOptionsMenuItemOpensTheDialog) {
   EXPECT_TRUE(driver.Finished());
   EXPECT_EQ(caption, "Global Options");
   EXPECT_EQ(rows, GlobalOptionCount);
+}
+
+// Each value dialog opens on what the editor holds, and an accepted value goes into the editor.
+TEST_F(OptionsDialogTest, NumberDurationAndTextDialogsFillTheEditors) {
+  const std::vector<TOption> options = EveryKind();
+  std::vector<TParam> params = Defaults(options);
+  const auto dialog = Open(options, params);
+  dialog->show();
+  Retype(*Edit(*dialog, 1), "40");
+  TModalDriver<TfGetInt> number([](TfGetInt& Number) {
+    EXPECT_EQ(Number.CurValue, 40);
+    EXPECT_EQ(Number.MaxValue, 10000000);
+    Retype(*Number.EditInput, "6*7");
+    QTest::mouseClick(Number.ButtonOk, Qt::LeftButton);
+  });
+  QTest::mouseClick(dialog->Row(1).DialogButton, Qt::LeftButton);
+  EXPECT_TRUE(number.Finished());
+  EXPECT_EQ(Edit(*dialog, 1)->text(), "42");
+
+  TModalDriver<TfGetTime> duration([](TfGetTime& Duration) {
+    EXPECT_EQ(Duration.CurValue, 1000);
+    Retype(*Duration.EditInput, "1:30");
+    QTest::mouseClick(Duration.ButtonOk, Qt::LeftButton);
+  });
+  QTest::mouseClick(dialog->Row(9).DialogButton, Qt::LeftButton);
+  EXPECT_TRUE(duration.Finished());
+  EXPECT_EQ(Edit(*dialog, 9)->text(), "1:30");
+
+  for (const std::size_t option : {std::size_t(5), std::size_t(8)}) {
+    TModalDriver<TfGetStr> text([](TfGetStr& Text) {
+      Retype(*Text.EditInput, "Written");
+      QTest::mouseClick(Text.ButtonOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog->Row(option).DialogButton, Qt::LeftButton);
+    EXPECT_TRUE(text.Finished());
+  }
+  EXPECT_EQ(Edit(*dialog, 5)->text(), "Written");
+  EXPECT_EQ(EditorOf<TDMemo>(*dialog, 8)->toPlainText(), "Written");
+  // Cancel leaves the editor as it was.
+  TModalDriver<TfGetInt> cancel([](TfGetInt& Number) {
+    Retype(*Number.EditInput, "9");
+    QTest::mouseClick(Number.ButtonCancel, Qt::LeftButton);
+  });
+  QTest::mouseClick(dialog->Row(1).DialogButton, Qt::LeftButton);
+  EXPECT_TRUE(cancel.Finished());
+  EXPECT_EQ(Edit(*dialog, 1)->text(), "42");
+  EXPECT_EQ(params[1].Num, 5);
+  EXPECT_TRUE(dialog->ButtonApply->isEnabled());
 }
