@@ -99,6 +99,8 @@ case "${1:-}" in
     echo "build/screenshot-menu-texture.png build/screenshot-menu-plain.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-color-dialog build/screenshot-color.png
     echo "build/screenshot-color.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-options-shots build/screenshot-options-global.png build/screenshot-options-kinds.png
+    echo "build/screenshot-options-global.png build/screenshot-options-kinds.png"
     ;;
   test)
     build

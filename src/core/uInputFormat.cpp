@@ -28,6 +28,18 @@ std::string InputSeparator(const std::string& Separator) {
   return Separator.size() == 1 ? Separator : std::string();
 }
 
+// The regional form groups digits with a no-break space in many languages; as the tokenizer's
+// blank, which a no-break group separator matches, every number the program writes reads back.
+std::string_view WithPlainBlanks(std::string_view Text, std::string& Buffer) {
+  constexpr std::string_view NoBreakSpaces[] = {"\xC2\xA0", "\xE2\x80\xAF"};
+  for (const std::string_view space : NoBreakSpaces) {
+    if (Text.find(space) == std::string_view::npos) continue;
+    if (Buffer.empty()) Buffer = Text;
+    Replace(Buffer, space, " ");
+  }
+  return Buffer.empty() ? Text : std::string_view(Buffer);
+}
+
 void SetSeparators(TDParser& Parser, bool UseRegional) {
   Parser.DecimalSep = UseRegional ? InputSeparator(RegionalSettings.DecimalSeparator) : ".";
   Parser.ThousandSep = UseRegional ? InputSeparator(RegionalSettings.GroupSeparator) : ",";
@@ -113,8 +125,9 @@ long double TextToFloat(std::string_view Text, bool UseRegional, long double Min
                         long double Max, TParserMessages* Messages) {
   TParserMessages ownMessages;
   long double result;
+  std::string buffer;
   {
-    TDParser parser(Text);
+    TDParser parser(WithPlainBlanks(Text, buffer));
     SetSeparators(parser, UseRegional);
     parser.Messages = Messages ? Messages : &ownMessages;
     result = parser.ReadExpression(Min, Default, Max);
@@ -148,7 +161,8 @@ std::uint8_t TextToByte(std::string_view Text, bool UseRegional, std::uint8_t De
 
 std::int32_t TextToDuration(std::string_view Text, std::uint32_t Min, std::uint32_t Max, bool UseRegional,
                             TParserMessages* Messages) {
-  TDParser parser(Text);
+  std::string buffer;
+  TDParser parser(WithPlainBlanks(Text, buffer));
   SetSeparators(parser, UseRegional);
   parser.Messages = Messages;
   return parser.ReadDuration(Min, Max);

@@ -13,7 +13,7 @@
 const std::array<const char*, tkAssign + 1> TokenKindNames = {
     "Unknown", "", "end of input", "end of line", "space", "$", "%", "", "Integer", "Real",
     "Char", "string", "+", "-", "*", "/", "^", "**", "(", ")", "[", "]", "{", "}", "<", ">",
-    "=", ",", ";", ".", ":", "!", "\"", "\xAC", ":="};
+    "=", ",", ";", ".", ":", "!", "\"", "\xC2\xAC", ":="};
 
 const std::array<const char*, MessageKindCount> MessageKindTexts = {
     "%1",
@@ -411,6 +411,10 @@ inline void TDParser::ReadPunctuation(unsigned char c) {
     const char next = Buffer[Position];
     if ((c == '*' && next == '*') || (c == ':' && next == '=')) {
       InputType = c == '*' ? tkDoubleStar : tkAssign;
+      ++Position;
+    } else if (c == 0xC2 && next == '\xAC') {
+      // "¬" typed as UTF-8; the single byte 172 is read too.
+      InputType = tkNot;
       ++Position;
     }
   }

@@ -273,8 +273,11 @@ void TDButton::PaintContent(bool Pressed, bool& Arrow) {
       canvas.setPen(ToQColor(isEnabled() ? FFontColor : clGrayText));
       const bool shortened =
           DrawMultiLineText(canvas, text, taCenter, TextShadow(canvas), true, caption, tlCenter);
-      setToolTip(shortened ? QString::fromStdString(WithoutAccelerators(caption)) : QString());
-      setAttribute(Qt::WA_AlwaysShowToolTips, shortened);
+      if (shortened || CaptionHint) {
+        setToolTip(shortened ? QString::fromStdString(WithoutAccelerators(caption)) : QString());
+        setAttribute(Qt::WA_AlwaysShowToolTips, shortened);
+        CaptionHint = shortened;
+      }
     }
   }
   const bool isCancel = Cancel, isDefaultButton = isDefault();

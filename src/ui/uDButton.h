@@ -70,6 +70,8 @@ class TDButton : public QPushButton {
   bool MouseInside = false;
   bool LastPressed = false;
   bool GlyphLoaded = false;
+  // The hint shows the caption that had to be shortened; a hint the owner set stays.
+  bool CaptionHint = false;
   TColor FFontColor = clBtnText;
   // Set once the caption was processed at the first polish.
   bool CaptionProcessed = false;

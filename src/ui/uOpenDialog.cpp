@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "core/uStrings.h"
+
 namespace {
 // The description without a trailing parenthesised pattern list.
 std::string_view BareDescription(std::string_view Description) {
@@ -47,5 +49,15 @@ bool TOpenDialog::Execute() {
   dialog.selectFile(QString::fromStdString(FileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   FileName = dialog.selectedFiles().front().toStdString();
+  return true;
+}
+
+bool BrowseForFolder(QWidget* Owner, const std::string& Title, std::string& Dir) {
+  const QString chosen = QFileDialog::getExistingDirectory(Owner, QString::fromStdString(Title),
+                                                           QString::fromStdString(ExistingDir(Dir)));
+  if (chosen.isEmpty()) return false;
+  std::string dir = chosen.toStdString();
+  CorrectDir(dir);
+  Dir = ShortDir(dir);
   return true;
 }

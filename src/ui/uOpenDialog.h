@@ -22,3 +22,7 @@ class TOpenDialog : public TFileDialog {
   QWidget* Owner;
   std::string Title;
 };
+
+// The toolkit's folder browser, opened at Dir; an accepted folder goes into Dir with a
+// trailing "/", shortened to a variable where one applies.
+bool BrowseForFolder(QWidget* Owner, const std::string& Title, std::string& Dir);

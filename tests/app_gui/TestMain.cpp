@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(root / "Morvek" / "treelevels");
   std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
   InitPaths(TL_TEST_BINARY_DIR "/treelevels");
+  // Not a first start: that opens the Global Options dialog, which would wait for an answer.
+  UserDirExisted = true;
   TAnsweringPresenter presenter;
   MessagePresenter = &presenter;
   TDApplication application(argc, argv);

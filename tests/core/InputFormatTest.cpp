@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,32 @@ TEST_F(InputFormatRegional, RegionalSeparators) {
   EXPECT_EQ(TextToFloat("1 234,5", true, 0, 0, 1e6L), 1234.5L);
   RegionalSettings.GroupSeparator = "\xE2\x80\x99";  // a multi-byte separator is not used
   EXPECT_EQ(TextToFloat("1,5", true, 0, 0, 1e6L), 1.5L);
+}
+
+// What each language's regional form writes must read back; several group digits with a
+// no-break space, which reaches the reader as two or three bytes of UTF-8.
+TEST_F(InputFormatRegional, EveryRegionalNumberReadsBack) {
+  struct Case { const char* locale; const char* decimal; const char* group; };
+  const Case cases[] = {
+      {"cs_CZ", ",", "\xC2\xA0"}, {"ru_RU", ",", "\xC2\xA0"}, {"fr_FR", ",", "\xE2\x80\xAF"},
+      {"de_DE", ",", "."},         {"en_US", ".", ","},         {"it_CH", ".", "'"},
+  };
+  for (const Case& c : cases) {
+    RegionalSettings.DecimalSeparator = c.decimal;
+    RegionalSettings.GroupSeparator = c.group;
+    RegionalSettings.IntegerGroupSize = 3;
+    for (const std::int64_t hundredths : {std::int64_t(1234567), std::int64_t(-98765432100), std::int64_t(100000)}) {
+      const std::string text = NumberToText(hundredths, 2, ofRegional);
+      TParserMessages messages;
+      EXPECT_EQ(std::llroundl(TextToFloat(text, true, -1e12L, 0, 1e12L, &messages) * 100), hundredths) << c.locale << " " << text;
+      EXPECT_EQ(Texts(messages), std::vector<std::string>{}) << c.locale << " " << text;
+    }
+    TParserMessages messages;
+    const std::string whole = NumberToText(123456, 0, ofRegional);
+    EXPECT_EQ(TextToInt(whole, true, 0, 0, 1000000, 1, &messages), 123456) << c.locale << " " << whole;
+    EXPECT_EQ(TextToDuration(whole, 0, 1U << 31, true, &messages), 123456000) << c.locale << " " << whole;
+    EXPECT_EQ(Texts(messages), std::vector<std::string>{}) << c.locale;
+  }
 }
 
 TEST(InputFormat, Durations) {

@@ -41,7 +41,7 @@ TEST(Expression, Grammar) {
       // left associativity, unary minus
       {"10-4-3", 3}, {"64/4/2", 8}, {"-5", -5}, {"3-(-2)", 5}, {"-(2+3)", -5},
       // postfix factorial and prefix complement
-      {"3!", 6}, {"(1+2)!", 6}, {"\xAC" "0", -1}, {"\xAC\xAC" "5", 5},
+      {"3!", 6}, {"(1+2)!", 6}, {"\xAC" "0", -1}, {"\xAC\xAC" "5", 5}, {"\xC2\xAC" "0", -1}, {"\xC2\xAC\xAC" "5", 5},
       // infix functions bind like '*'
       {"7 mod 3", 1}, {"1 shl 4", 16}, {"6 and 3", 2}, {"2*3 mod 4", 2}, {"1+2 mod 2", 1}, {"2 power 10", 1024},
       {"10 div 4", 2.5L},

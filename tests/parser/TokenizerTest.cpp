@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "files/uCharset.h"
 #include "parser/uDParser.h"
 #include "parser/uParserMsg.h"
 
@@ -51,11 +52,20 @@ TEST(Tokenizer, TokenKindsAndTexts) {
                                  {tkRBrace, "}"}, {tkLess, "<"}, {tkGreater, ">"}, {tkEqual, "="},
                                  {tkSemicolon, ";"}, {tkPeriod, "."}, {tkExclamation, "!"}, {tkQuote, "\""},
                                  {tkNot, "\xAC"}, {tkEndOfInput, ""}}},
+      // "¬" typed in UTF-8 is the same complement as the byte 172; C2 alone stays unknown.
+      {"\xC2\xAC" "1\xAC", {{tkNot, "\xC2\xAC"}, {tkInteger, "1"}, {tkNot, "\xAC"}, {tkEndOfInput, ""}}},
+      {"\xC2" "1", {{tkNone, "\xC2"}, {tkInteger, "1"}, {tkEndOfInput, ""}}},
       // Only TAB, space, CR and LF are blanks: other control bytes are tokens of their own.
       {"\v1", {{tkNone, "\v"}, {tkInteger, "1"}, {tkEndOfInput, ""}}},
       {"'a'", {{tkNone, "'"}, {tkIdentifier, "a"}, {tkNone, "'"}, {tkEndOfInput, ""}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
+}
+
+// The names reach messages, the log and the window, which all take UTF-8.
+TEST(Tokenizer, KindNamesAreUtf8) {
+  for (const char* name : TokenKindNames) EXPECT_TRUE(IsValidUtf8(name)) << name;
+  EXPECT_STREQ(TokenKindNames[tkNot], "\xC2\xAC");
 }
 
 TEST(Tokenizer, NumbersInEveryBase) {

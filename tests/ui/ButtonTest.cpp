@@ -128,3 +128,16 @@ TEST(ButtonProperties, MarginBelowMinusOneIsIgnored) {
   button.SetMargin(-1);
   EXPECT_EQ(button.Margin(), -1);
 }
+
+TEST(ButtonCaption, AShortenedCaptionIsTheHintOnlyWhileShortened) {
+  const auto button = PaintedButton("ButtonLong", "A caption far too long", {40, 25});
+  EXPECT_EQ(button->toolTip(), "A caption far too long");
+  button->resize(300, 25);
+  button->grab();
+  EXPECT_EQ(button->toolTip(), "");
+  // A hint the owner gave stays whatever the caption needs.
+  const auto hinted = PaintedButton("ButtonHinted", "...", {20, 20});
+  hinted->setToolTip("Default: 14");
+  hinted->grab();
+  EXPECT_EQ(hinted->toolTip(), "Default: 14");
+}

@@ -21,8 +21,11 @@
 #include <string>
 
 #include "files/uFiles.h"
+#include "shell/uCommon.h"
 #include "shell/uDictionary.h"
 #include "shell/uDictionaryUi.h"
+#include "shell/uOptionRow.h"
+#include "shell/ufOptions.h"
 #include "ui/uDButton.h"
 #include "ui/fFind.h"
 #include "ui/uDForm.h"
@@ -284,4 +287,23 @@ TEST_F(TranslateWindows, FindDialogFromTheShippedCzechDictionary) {
   EXPECT_EQ(dialog.cbWholeWordsOnly->text(), "Pouze celá slova");
   EXPECT_EQ(dialog.cbInteligentMode->toolTip(), "\"this is my pen\" lze najít vzorem \"t i m p\"");
   EXPECT_EQ(dialog.ButtonCancel->Caption(), "Zrušit");
+}
+
+TEST_F(TranslateWindows, GlobalOptionsFromTheShippedCzechDictionary) {
+  std::ifstream shipped(std::string(TL_SOURCE_DIR) + "/resources/Languages/Czech.csv", std::ios::binary);
+  std::string entries((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  Language("Czech", entries.substr(Mark.size()));
+  StartDictionary();
+  TDForm owner("fOwner");
+  TfOptions dialog(&owner, "Global Options", GlobalOptions, GlobalParams, GlobalOptionChanged, {});
+  EXPECT_EQ(dialog.windowTitle(), "Globální možnosti");
+  EXPECT_EQ(dialog.LabelTemplate->text(), "Šablona");
+  EXPECT_EQ(dialog.ComboBoxTemplate->itemText(0), "Předchozí");
+  EXPECT_EQ(dialog.ComboBoxTemplate->itemText(1), "Výchozí");
+  EXPECT_EQ(dialog.ButtonApply->Caption(), "Použít");
+  EXPECT_EQ(dialog.Row(goDesktopIcon).Label->text(), "Ikona na ploše");
+  EXPECT_EQ(dialog.Row(goCheckForUpdateDaysPeriod).Editor->toolTip(), "Výchozí: 14 [0..365]");
+  // The translated caption, not the English one, places the editor.
+  const QLabel& label = *dialog.Row(goShowSplashScreenWhenApplicationStarts).Label;
+  EXPECT_EQ(dialog.Row(goShowSplashScreenWhenApplicationStarts).Editor->x(), label.x() + label.width() + 8);
 }
