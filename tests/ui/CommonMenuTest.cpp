@@ -163,6 +163,9 @@ TEST_F(CommonMenuTest, ALoggingLevelItemSetsTheLevelAndTicksOnlyItself) {
 TEST_F(CommonMenuTest, OpenItemsOpenTheirFiles) {
   std::filesystem::create_directories(ProgramDir + "ReadMe");
   std::ofstream(ProgramDir + "ReadMe/index.html") << "<html></html>";
+  // Builds leave the web address empty until we publish.
+  const std::string builtWeb = GetProjectInfo(piWeb);
+  SetProjectInfo(piWeb, "https://example.org/treelevels/");
   AddCommonMenu(*Form);
   struct Case {
     const char* Item;
@@ -191,6 +194,7 @@ TEST_F(CommonMenuTest, OpenItemsOpenTheirFiles) {
     EXPECT_EQ(target, c.Target);
   }
   SetShellOpener(nullptr);
+  SetProjectInfo(piWeb, builtWeb);
 }
 }  // namespace
 
