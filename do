@@ -76,7 +76,6 @@ case "${1:-}" in
     LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
       xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-msgdlg-shots build/screenshot-msgdlg-cs
     rm -rf "$czech_data"
-    echo "build/screenshot-sounds.png build/screenshot-sounds-cs.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-label-gallery build/screenshot-labels.png
     echo "build/screenshot-labels.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sysinfo-window build/screenshot-sysinfo.png
@@ -91,6 +90,7 @@ case "${1:-}" in
     LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
       xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sounds-shot build/screenshot-sounds-cs.png
     rm -rf "$czech_data"
+    echo "build/screenshot-sounds.png build/screenshot-sounds-cs.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-splash-shot build/screenshot-splash.png
     echo "build/screenshot-splash.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-about-shots build/screenshot-about

@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_RUNTIME_DIR", (root / "run").c_str());
   const bool quit = argc > 1 && std::strcmp(argv[1], "quit") == 0;
   TDApplication application(argc, argv);
+  // The usual start, not a first run, whose Global Options dialog would wait for a user.
+  UserDirExisted = true;
   TLoopbackServer server;
   SetProjectInfo(piWeb, server.Address());
   StartUpdateCheck = [](bool) {};

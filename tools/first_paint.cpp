@@ -10,6 +10,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "files/uFiles.h"
 #include "app/uMain.h"
 #include "shell/uCommon.h"
 #include "ui/uDApplication.h"
@@ -53,6 +54,8 @@ class TFirstPaint : public QObject {
 int main(int argc, char** argv) {
   TDApplication application(argc, argv);
   application.setApplicationName(TL_PRODUCT_NAME);
+  // The usual start, not a first run, whose Global Options dialog would wait for a user.
+  UserDirExisted = true;
   CreateMainForm();
   TFirstPaint watch;
   fMain->Client()->installEventFilter(&watch);
