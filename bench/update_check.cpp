@@ -110,9 +110,12 @@ int main(int argc, char** argv) {
   qputenv("TMPDIR", (root / "tmp").c_str());
   qputenv("XDG_RUNTIME_DIR", (root / "run").c_str());
   const bool quit = argc > 1 && std::strcmp(argv[1], "quit") == 0;
-  TDApplication application(argc, argv);
-  // The usual start, not a first run, whose Global Options dialog would wait for a user.
-  UserDirExisted = true;
+  // Makes the per-user directory: the start below is then the usual one, not a first run whose
+  // Global Options dialog would wait for a user.
+  InitPaths();
+  // "quit" is ours: the program's command line would reject it as a parameter.
+  int programArgc = 1;
+  TDApplication application(programArgc, argv);
   TLoopbackServer server;
   SetProjectInfo(piWeb, server.Address());
   StartUpdateCheck = [](bool) {};

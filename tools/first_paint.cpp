@@ -52,10 +52,14 @@ class TFirstPaint : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TDApplication application(argc, argv);
+  // Makes the per-user directory: the start below is then the usual one, not a first run whose
+  // Global Options dialog would wait for a user.
+  InitPaths();
+  // The picture's file is ours: the program's command line would reject it as a parameter.
+  const char* shotFile = argc > 1 ? argv[1] : nullptr;
+  int programArgc = 1;
+  TDApplication application(programArgc, argv);
   application.setApplicationName(TL_PRODUCT_NAME);
-  // The usual start, not a first run, whose Global Options dialog would wait for a user.
-  UserDirExisted = true;
   CreateMainForm();
   TFirstPaint watch;
   fMain->Client()->installEventFilter(&watch);
@@ -63,14 +67,14 @@ int main(int argc, char** argv) {
   application.exec();
   std::printf("%.1f\n", SinceProcessStart());
   int result = 0;
-  if (argc > 1) {
+  if (shotFile) {
     // Let the window finish painting all its controls before the screen is read.
     QTimer::singleShot(300, qApp, &QCoreApplication::quit);
     application.exec();
     // Qt's own rendering of the shown window: reading it back from the X server under xvfb gave
     // only black pixels.
     const QPixmap shot = fMain->grab();
-    if (!shot.save(argv[1])) result = 1;
+    if (!shot.save(shotFile)) result = 1;
   }
   CommonFree();
   return result;
