@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
   const auto root = std::filesystem::temp_directory_path() / "tl-bench-update";
   std::filesystem::remove_all(root);
   for (const char* dir : {"home", "tmp", "run"}) std::filesystem::create_directories(root / dir);
+  // An existing per-user directory: not a first run, whose Global Options dialog would wait for a user.
+  std::filesystem::create_directories(root / "Morvek" / "treelevels");
   std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
   qputenv("XDG_DATA_HOME", root.c_str());
   qputenv("HOME", (root / "home").c_str());
@@ -110,9 +112,6 @@ int main(int argc, char** argv) {
   qputenv("TMPDIR", (root / "tmp").c_str());
   qputenv("XDG_RUNTIME_DIR", (root / "run").c_str());
   const bool quit = argc > 1 && std::strcmp(argv[1], "quit") == 0;
-  // Makes the per-user directory: the start below is then the usual one, not a first run whose
-  // Global Options dialog would wait for a user.
-  InitPaths();
   // "quit" is ours: the program's command line would reject it as a parameter.
   int programArgc = 1;
   TDApplication application(programArgc, argv);

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <unistd.h>
 
-#include "files/uFiles.h"
 #include "app/uMain.h"
 #include "shell/uCommon.h"
 #include "ui/uDApplication.h"
@@ -52,9 +52,12 @@ class TFirstPaint : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Makes the per-user directory: the start below is then the usual one, not a first run whose
+  // An existing per-user directory: the picture is of the usual start, not of a first run whose
   // Global Options dialog would wait for a user.
-  InitPaths();
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  const std::filesystem::path data = dataHome && dataHome[0] == '/' ? std::filesystem::path(dataHome)
+                                     : std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/") / ".local/share";
+  std::filesystem::create_directories(data / "Morvek" / "treelevels");
   // The picture's file is ours: the program's command line would reject it as a parameter.
   const char* shotFile = argc > 1 ? argv[1] : nullptr;
   int programArgc = 1;
