@@ -90,11 +90,9 @@ case "${1:-}" in
     LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
       xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sounds-shot build/screenshot-sounds-cs.png
     rm -rf "$czech_data"
-    echo "build/screenshot-sounds.png build/screenshot-sounds-cs.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-splash-shot build/screenshot-splash.png
     echo "build/screenshot-splash.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-about-shots build/screenshot-about
-    echo "build/screenshot-about-version.png build/screenshot-about-statistics.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-menu-shots build/screenshot-menu-texture.png build/screenshot-menu-plain.png
     echo "build/screenshot-menu-texture.png build/screenshot-menu-plain.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-color-dialog build/screenshot-color.png
