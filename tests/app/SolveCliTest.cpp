@@ -24,6 +24,17 @@ struct TRun {
   std::string Err;
 };
 
+// The exit code and what the program wrote to the files "out" and "err" of Dir, which goes.
+TRun CollectRun(int Status, const std::filesystem::path& Dir) {
+  auto slurp = [](const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  TRun run{WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, slurp(Dir / "out"), slurp(Dir / "err")};
+  std::filesystem::remove_all(Dir);
+  return run;
+}
+
 TRun RunSolve(const std::string& Arguments, const std::string& Input = "") {
   const auto dir = std::filesystem::temp_directory_path() / ("tl-cli-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -33,13 +44,7 @@ TRun RunSolve(const std::string& Arguments, const std::string& Input = "") {
   const std::string command = "LC_ALL=C " + Program + " " + Arguments + " <" + in.string() + " >" + out.string() + " 2>" +
                               err.string();
   const int status = std::system(command.c_str());
-  auto slurp = [](const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  };
-  TRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-  std::filesystem::remove_all(dir);
-  return run;
+  return CollectRun(status, dir);
 }
 
 // Runs the program with its address space limited to Limit bytes.
@@ -62,13 +67,7 @@ TRun RunSolveLimited(const std::vector<std::string>& Arguments, rlim_t Limit) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  auto slurp = [](const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  };
-  TRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-  std::filesystem::remove_all(dir);
-  return run;
+  return CollectRun(status, dir);
 }
 
 std::string WriteFile(const std::string& Name, const std::string& Bytes) {
