@@ -49,7 +49,9 @@ std::string WaveFile(std::uint16_t Tag, std::uint16_t Bits) {
   return name;
 }
 
-// Items are samples: for A-law each byte read is one expanded.
+// Items are samples: for A-law each byte read is one expanded. A load takes longer than the
+// run's default minimum time, so each gets a warm-up and a second of runs: a single first load
+// measures the system handing out fresh pages more than the wave reader.
 void LoadWave(benchmark::State& State, std::uint16_t Tag, std::uint16_t Bits) {
   const std::string name = WaveFile(Tag, Bits);
   for (auto _ : State) {
@@ -59,8 +61,8 @@ void LoadWave(benchmark::State& State, std::uint16_t Tag, std::uint16_t Bits) {
   State.SetBytesProcessed(std::int64_t(State.iterations()) * WaveBytes);
   State.SetItemsProcessed(std::int64_t(State.iterations()) * WaveBytes * 8 / Bits);
 }
-BENCHMARK_CAPTURE(LoadWave, Pcm16, 1, 16)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadWave, ALaw, 6, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadWave, Pcm16, 1, 16)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3)->MinTime(1);
+BENCHMARK_CAPTURE(LoadWave, ALaw, 6, 8)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3)->MinTime(1);
 
 // Items are frames: 25 million mono 16-bit samples to stereo.
 void PanToStereo(benchmark::State& State) {
@@ -69,5 +71,5 @@ void PanToStereo(benchmark::State& State) {
   for (auto _ : State) benchmark::DoNotOptimize(wave.ConvertChannels(2, 20000, 45536));
   State.SetItemsProcessed(std::int64_t(State.iterations()) * wave.SampleCount);
 }
-BENCHMARK(PanToStereo)->Unit(benchmark::kMillisecond);
+BENCHMARK(PanToStereo)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3)->MinTime(1);
 }  // namespace
