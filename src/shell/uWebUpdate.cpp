@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -139,7 +140,9 @@ void DownloadFile(const std::string& Address, const std::string& FileName) {
 std::string GetWebVersion(const std::string& WebAddress) {
   const std::string address = WebAddress + "version.txt";
   const std::string copy = AppTempDir + "version.txt";
-  std::string result = "?", failure;
+  std::string result = "?";
+  // A version file that holds "?" is no failure, and no reason could be given for one.
+  std::optional<std::string> failure;
   try {
     DownloadFile(address, copy);
     result = ReadCopy(copy);
@@ -147,7 +150,7 @@ std::string GetWebVersion(const std::string& WebAddress) {
     failure = E.what();
   }
   if (FileExistsEx(copy)) DeleteFileEx(copy);
-  if (result == "?") ReportFailure(failure, address);
+  if (failure) ReportFailure(*failure, address);
   return result;
 }
 

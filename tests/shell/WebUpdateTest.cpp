@@ -125,12 +125,15 @@ class WebUpdate : public FilesFixture {
     MessagePresenter = &Presenter;
     UpdateLimits = {300, 300, 64 * 1024, 5};
     SetProjectInfo(piWeb, Server.Address());
+    // Else it is the name of whichever test program read the information first.
+    SetProjectInfo(piInternalName, "treelevels");
   }
   void TearDown() override {
     EndUpdateCheck({});
     SetUpdateItemEnabler({});
     SetProjectInfo(piWeb, "");
     SetProjectInfo(piProductVersion, "1.0.0.0");
+    SetProjectInfo(piInternalName, BuiltInternalName);
     UpdateLimits = {};
     LastUpdate = 0;
     FilesFixture::TearDown();
@@ -147,6 +150,7 @@ class WebUpdate : public FilesFixture {
 
   TLoopbackServer Server;
   TScriptedPresenter Presenter;
+  const std::string BuiltInternalName = GetProjectInfo(piInternalName);
 };
 
 TEST_F(WebUpdate, TheAnswerDependsOnHowTheVersionsCompare) {
@@ -346,5 +350,45 @@ TEST_F(OnDemand, ShutdownAbortsTheTransferAndLogsWithoutShowing) {
   Server.Route("/version.txt", TLoopbackServer::Reply(200, "1.0.0.0"));
   CheckForUpdate(true);
   EXPECT_EQ(Presenter.Texts, std::vector<std::string>{"You are using the latest version '1.0.0.0'."});
+}
+}  // namespace
+
+namespace {
+// The version file is taken as text: a byte-order mark is no part of the number, and a file
+// that holds only "?" (the failure mark) ends the check with no message, there being no failure.
+TEST_F(WebUpdate, TheVersionFileIsReadAsText) {
+  struct Case {
+    const char* Name;
+    std::string Body;
+    std::vector<std::string> Texts;
+  } cases[] = {
+      {"UTF-8 mark", "\xEF\xBB\xBF" "1.0.0.0", {"You are using the latest version '1.0.0.0'."}},
+      {"failure mark", "?", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ignores.clear();
+    Presenter.Texts.clear();
+    Log.Entries.clear();
+    Server.Route("/version.txt", TLoopbackServer::Reply(200, c.Body));
+    CheckForUpdate(true);
+    EXPECT_EQ(Presenter.Texts, c.Texts);
+    EXPECT_TRUE(Shown(mlWarning).empty());
+    for (const auto& entry : Log.Entries) EXPECT_NE(entry.second, mlWarning) << entry.first;
+    EXPECT_FALSE(std::filesystem::exists(Copy()));
+  }
+}
+
+// No to the download question ends the check: nothing goes to the shell, which logs every
+// hand-over before it starts.
+TEST_F(WebUpdate, NoToTheDownloadQuestionOpensNothing) {
+  Presenter.Answers = {1};
+  SetProjectInfo(piProductVersion, "1.9.9.9");
+  Server.Route("/version.txt", TLoopbackServer::Reply(200, "2.0.0.0"));
+  CheckForUpdate(false);
+  ASSERT_EQ(Ignores.size(), 1u);
+  EXPECT_EQ(Ignores[0].MsgType, mlConfirmation);
+  EXPECT_EQ(Ignores[0].Result, 1);
+  for (const auto& entry : Log.Entries) EXPECT_FALSE(entry.first.starts_with("ShellExecute")) << entry.first;
 }
 }  // namespace

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "FakeClock.h"
+#include "files/FilesFixture.h"
+#include "files/ScriptedPresenter.h"
 #include "core/uMath.h"
 #include "core/uOutputFormat.h"
 #include "files/uDIniFile.h"
@@ -169,6 +171,29 @@ TEST_F(About, VersionPageListsTheValuesThatAreNotEmpty) {
   EXPECT_EQ(text.find("Legal Trademarks"), std::string::npos);
   EXPECT_EQ(fAbout->DViewAbout->Columns[0].Caption, "Item Name");
   EXPECT_EQ(fAbout->DViewAbout->Columns[1].Caption, "Value");
+  // A third and two thirds less 24 of the grid as created at the minimum width.
+  EXPECT_EQ(fAbout->DViewAbout->Columns[0].Width, 109);
+  EXPECT_EQ(fAbout->DViewAbout->Columns[1].Width, 194);
+}
+
+// Version information with only a description: the two defaults add the company word and the
+// program's name, so the page has three rows in the order of the names.
+TEST_F(About, AProgramWithOnlyADescriptionListsThreeRows) {
+  TProjectInfoValues built;
+  for (std::size_t name = 0; name < ProjectInfoCount; ++name) built[name] = GetProjectInfo(TProjectInfoName(name));
+  TProjectInfoValues resource;
+  resource[piFileDescription] = "Level order of trees";
+  const TProjectInfo onlyDescription(ExeFileName, resource);
+  for (std::size_t name = 0; name < ProjectInfoCount; ++name)
+    SetProjectInfo(TProjectInfoName(name), onlyDescription.Values[name]);
+
+  ShowAbout(Owner, false);
+  EXPECT_EQ(fAbout->InfoRows, (std::vector<TProjectInfoName>{piFileDescription, piCompanyName, piInternalName}));
+  EXPECT_EQ(fAbout->DViewAbout->RowCount, 3);
+  EXPECT_EQ(GridText(),
+            "File Description\tLevel order of trees\r\nCompany Name\tMorvek\r\nInternal Name\ttreelevels\r\n");
+
+  for (std::size_t name = 0; name < ProjectInfoCount; ++name) SetProjectInfo(TProjectInfoName(name), built[name]);
 }
 
 TEST_F(About, StatisticsPageShowsTheCountersAndRunTimes) {
@@ -177,11 +202,13 @@ TEST_F(About, StatisticsPageShowsTheCountersAndRunTimes) {
     std::int64_t Total;
     std::uint32_t Reads;
     std::uint64_t ReadTotal;
+    std::uint32_t Writes;
+    std::uint64_t WriteTotal;
     const char* Text;
   } cases[] = {
-      {3, 90061001, 1234567, 1536,
+      {3, 90061001, 1234567, 1536, 4321, 3 * 1024 * 1024,
        "Run Count\t3\r\nNow Run Time\t0:01:02\r\nTotal Run Time\t1 day,1:01:01.001\r\nI/O Read Count\t1,234,567\r\n"
-       "I/O Read Bytes\t1.5 KiB\r\n"},
+       "I/O Read Bytes\t1.5 KiB\r\nI/O Write Count\t4,321\r\nI/O Write Bytes\t3 MiB\r\n"},
   };
   Show();
   QTest::mouseClick(fAbout->ButtonStatistics, Qt::LeftButton);
@@ -189,22 +216,23 @@ TEST_F(About, StatisticsPageShowsTheCountersAndRunTimes) {
   EXPECT_TRUE(fAbout->ButtonStatistics->Down());
   EXPECT_FALSE(fAbout->ButtonVersionInfo->Down());
   EXPECT_EQ(fAbout->DViewAbout->RowCount, StatisticsRowCount);
-  const std::uint32_t savedReads = ReadCount;
-  const std::uint64_t savedBytes = ReadBytes;
+  const std::uint32_t savedReads = ReadCount, savedWrites = WriteCount;
+  const std::uint64_t savedReadBytes = ReadBytes, savedWriteBytes = WriteBytes;
   for (const auto& c : cases) {
     RunCount = c.Runs;
     RunTime = c.Total;
     ReadCount = c.Reads;
     ReadBytes = c.ReadTotal;
+    WriteCount = c.Writes;
+    WriteBytes = c.WriteTotal;
     // 61.6 s rounds to 62.
     StartTick = ClockMilliseconds() - 61600;
-    const std::string text = GridText();
-    EXPECT_TRUE(text.starts_with(c.Text)) << text;
-    EXPECT_NE(text.find("I/O Write Count\t"), std::string::npos) << text;
-    EXPECT_NE(text.find("I/O Write Bytes\t"), std::string::npos) << text;
+    EXPECT_EQ(GridText(), c.Text);
   }
   ReadCount = savedReads;
-  ReadBytes = savedBytes;
+  WriteCount = savedWrites;
+  ReadBytes = savedReadBytes;
+  WriteBytes = savedWriteBytes;
   QTest::mouseClick(fAbout->ButtonVersionInfo, Qt::LeftButton);
   EXPECT_EQ(fAbout->PageMode, 0);
   EXPECT_EQ(fAbout->DViewAbout->RowCount, std::int32_t(fAbout->InfoRows.size()));
@@ -449,5 +477,39 @@ TEST_F(About, SystemInfoOpensTheSystemInformationWindowModally) {
   ASSERT_NE(fSysInfo, nullptr);
   EXPECT_FALSE(fSysInfo->isVisible());
   EXPECT_FALSE(fSysInfo->EditCPU->Text().empty());
+}
+}  // namespace
+
+namespace {
+// The web home page: what the message service and the log get.
+class WebHomepage : public testing::Test {
+ protected:
+  void SetUp() override {
+    MainLog = &Log;
+    MessagePresenter = &Presenter;
+    Before = Ignores.size();
+  }
+  void TearDown() override {
+    SetProjectInfo(piWeb, Built);
+    MessagePresenter = nullptr;
+    MainLog = nullptr;
+  }
+
+  TRecordingLog Log;
+  TScriptedPresenter Presenter;
+  const std::string Built = GetProjectInfo(piWeb);
+  std::size_t Before = 0;
+};
+
+// Without a web address there is nothing for the shell to open: the user is told instead.
+TEST_F(WebHomepage, WithoutAWebAddressTheUserIsToldAndNothingIsOpened) {
+  SetProjectInfo(piWeb, "");
+  OpenWebHomepage();
+  EXPECT_EQ(Presenter.Texts, std::vector<std::string>{"This program has no web address."});
+  ASSERT_EQ(Ignores.size(), Before + 1);
+  EXPECT_EQ(Ignores.back().MsgType, mlWarning);
+  EXPECT_TRUE(Log.Has("This program has no web address.", mlWarning));
+  // Every hand-over to the shell is logged before it starts.
+  for (const auto& entry : Log.Entries) EXPECT_FALSE(entry.first.starts_with("ShellExecute")) << entry.first;
 }
 }  // namespace
