@@ -17,9 +17,17 @@ TEST(ProjectInfo, KeysAndDisplayNames) {
     const char *Key, *Display;
   } cases[] = {
       {piFileVersion, "FileVersion", "File Version"},
+      {piFileDescription, "FileDescription", "File Description"},
       {piLegalCopyright, "LegalCopyright", "Legal Copyright"},
+      {piCompanyName, "CompanyName", "Company Name"},
+      {piInternalName, "InternalName", "Internal Name"},
+      {piLegalTrademarks, "LegalTrademarks", "Legal Trademarks"},
       {piOriginalFilename, "OriginalFilename", "Original Filename"},
+      {piProductName, "ProductName", "Product Name"},
+      {piProductVersion, "ProductVersion", "Product Version"},
+      {piAuthor, "Author", "Author"},
       {piEMail, "EMail", "EMail"},
+      {piRelease, "Release", "Release"},
       {piWeb, "Web", "Web"},
   };
   ASSERT_EQ(ProjectInfoKeys.size(), 13u);

@@ -391,4 +391,43 @@ TEST_F(WebUpdate, NoToTheDownloadQuestionOpensNothing) {
   EXPECT_EQ(Ignores[0].Result, 1);
   for (const auto& entry : Log.Entries) EXPECT_FALSE(entry.first.starts_with("ShellExecute")) << entry.first;
 }
+
+// The transfer's limits at their edges: five redirections and 64 KiB pass, one more fails.
+TEST_F(WebUpdate, FiveRedirectionsAnd64KiBAreTheLimits) {
+  // The program's own limits; only the time-outs are the tests'.
+  UpdateLimits = {.ConnectMs = 300, .WholeMs = 300};
+  const std::string version = "1.0.0.0";
+  struct Case {
+    const char* Name;
+    int Redirections;
+    std::size_t BodySize;
+    const char* Reason;  // null: the check succeeds
+  } cases[] = {
+      {"five redirections", 5, version.size(), nullptr},
+      {"six redirections", 6, version.size(), "redirects"},
+      {"64 KiB", 0, 64 * 1024, nullptr},
+      {"64 KiB and a byte", 0, 64 * 1024 + 1, "Maximum file size exceeded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ignores.clear();
+    Presenter.Texts.clear();
+    // version.txt → /1/version.txt → ... → /n/version.txt, which answers.
+    const auto path = [](int Step) {
+      return Step == 0 ? std::string("/version.txt") : "/" + std::to_string(Step) + "/version.txt";
+    };
+    for (int step = 0; step < c.Redirections; ++step)
+      Server.Route(path(step), TLoopbackServer::Redirect(302, path(step + 1)));
+    const std::string padded = version + std::string(c.BodySize - version.size(), ' ');
+    Server.Route(path(c.Redirections), TLoopbackServer::Reply(200, padded));
+    CheckForUpdate(true);
+    if (c.Reason) {
+      ASSERT_EQ(Shown(mlWarning).size(), 1u);
+      EXPECT_NE(Ignores[0].Params[0].find(c.Reason), std::string::npos) << Ignores[0].Params[0];
+    } else {
+      EXPECT_EQ(Presenter.Texts, std::vector<std::string>{"You are using the latest version '1.0.0.0'."});
+    }
+    EXPECT_FALSE(std::filesystem::exists(Copy()));
+  }
+}
 }  // namespace
