@@ -15,7 +15,7 @@ PACKAGES=(
   fontconfig fonts-dejavu-core fonts-liberation2
   xvfb xauth
   desktop-file-utils xdg-utils appstream lintian dpkg-dev man-db
-  libcurl4-openssl-dev ca-certificates
+  libcurl4-openssl-dev ca-certificates libssl-dev
   libsdl2-dev libcanberra-dev sound-theme-freedesktop
 )
 

@@ -53,14 +53,8 @@ class TLoopbackServer {
   using TAnswer = std::function<void(TClient&)>;
 
   TLoopbackServer() {
-    Listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
-    bind(Listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(Listener, 8);
-    socklen_t size = sizeof address;
-    getsockname(Listener, reinterpret_cast<sockaddr*>(&address), &size);
-    Port = ntohs(address.sin_port);
-    Thread = std::thread([this] { Serve(); });
+    Listener = Listen(Port);
+    Thread = std::thread([this] { AcceptEach(Listener, Stopping, [this](int Client) { Answer(Client); }); });
   }
   ~TLoopbackServer() {
     Stopping = true;
@@ -69,6 +63,7 @@ class TLoopbackServer {
   }
 
   std::string Address() const { return "http://127.0.0.1:" + std::to_string(Port) + "/"; }
+  int PortNumber() const { return Port; }
   void Route(const std::string& Path, TAnswer Answer) {
     std::lock_guard lock(Lock);
     Routes[Path] = std::move(Answer);
@@ -156,7 +151,6 @@ class TLoopbackServer {
     return ntohs(address.sin_port);
   }
 
- private:
   static sockaddr_in Loopback(int Port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -164,7 +158,30 @@ class TLoopbackServer {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return address;
   }
+  // A listening socket on 127.0.0.1; Port receives the port the system picked.
+  static int Listen(int& Port) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = Loopback(0);
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener, 8);
+    socklen_t size = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    Port = ntohs(address.sin_port);
+    return listener;
+  }
+  // Hands each connection to Each, one at a time, and closes it afterwards; returns once Stopping.
+  static void AcceptEach(int Listener, const std::atomic<bool>& Stopping, const std::function<void(int)>& Each) {
+    pollfd p{Listener, POLLIN, 0};
+    while (!Stopping) {
+      if (poll(&p, 1, 10) <= 0) continue;
+      const int client = accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      Each(client);
+      close(client);
+    }
+  }
 
+ private:
   bool TakeRelease(std::string& Body) {
     std::lock_guard lock(Lock);
     if (!HasRelease) return false;
@@ -172,17 +189,6 @@ class TLoopbackServer {
     HasRelease = false;
     Holding = false;
     return true;
-  }
-
-  void Serve() {
-    pollfd p{Listener, POLLIN, 0};
-    while (!Stopping) {
-      if (poll(&p, 1, 10) <= 0) continue;
-      const int client = accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) continue;
-      Answer(client);
-      close(client);
-    }
   }
 
   // The path of the request line, once the whole head has arrived.

@@ -5,7 +5,7 @@
 #include <future>
 #include <mutex>
 
-#include "LoopbackServer.h"
+#include "TlsLoopbackServer.h"
 #include "files/FilesFixture.h"
 #include "files/ScriptedPresenter.h"
 #include "platform/LocalTime.h"
@@ -240,6 +240,22 @@ TEST_F(WebUpdate, EachFailureIsOneWarningWithTheVersionAddress) {
   }
   // The large bodies were abandoned, not read to their end.
   EXPECT_LT(Server.LastSent(), std::uint64_t(1) << 30);
+}
+
+TEST_F(WebUpdate, ARedirectionToAnUntrustedCertificateIsOneWarning) {
+  // A handshake may outlast the fixture's 300 ms under the sanitizers; a refusal does not wait.
+  UpdateLimits.ConnectMs = UpdateLimits.WholeMs = 10000;
+  TTlsLoopbackServer secure(Server, "127.0.0.1");
+  Server.Route("/version.txt", TLoopbackServer::Redirect(302, secure.Address() + "secure/version.txt"));
+  Server.Route("/secure/version.txt", TLoopbackServer::Reply(200, "9.9.9.9"));
+  CheckForUpdate(true);
+  ASSERT_EQ(Shown(mlWarning).size(), 1u);
+  EXPECT_EQ(Ignores.size(), 1u);
+  EXPECT_NE(Ignores[0].Params[0].find("SSL certificate problem"), std::string::npos) << Ignores[0].Params[0];
+  EXPECT_EQ(Ignores[0].Params[1], VersionAddress());
+  EXPECT_EQ(Server.Requests(), std::vector<std::string>{"/version.txt"});
+  EXPECT_EQ(secure.FailedHandshakes(1).size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(Copy()));
 }
 
 TEST_F(WebUpdate, AClosedPortAndAMissingAddressAreWarnedAbout) {
