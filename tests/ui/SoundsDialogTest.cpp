@@ -291,6 +291,23 @@ TEST_F(SoundsDialog, FreeSoundsAtShutdownClosesTheOpenDialog) {
   EXPECT_TRUE(Sounds.empty());
 }
 
+// The buttons' sounds are the table's first two entries here: A stands for "BDown", B for "BUp".
+TEST_F(SoundsDialog, ButtonPlaysDownWhenPressedAndUpWhenReleasedOnceEach) {
+  TDButton button("ButtonPress", nullptr);
+  button.resize(75, 25);
+  button.grab();
+  QTest::mousePress(&button, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
+  button.grab();
+  button.grab();
+  QTest::mouseRelease(&button, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
+  button.grab();
+  button.grab();
+  ASSERT_EQ(Output->Played.size(), 2u);
+  // Stereo frames of A's two samples, then of B's 8000.
+  EXPECT_EQ(Output->Played[0].Samples16.size(), 4u);
+  EXPECT_EQ(Output->Played[1].Samples16.size(), 16000u);
+}
+
 TEST_F(SoundsDialog, ButtonsSoundFromTheirSideOfTheMonitor) {
   // Whichever entries the buttons registered, they play this one sound.
   TDButton probe("ButtonProbe", nullptr);

@@ -315,6 +315,8 @@ TEST_F(TranslateWindows, SoundsDialogFromTheShippedCzechDictionary) {
   std::string entries((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
   Language("Czech", entries.substr(Mark.size()));
   StartDictionary();
+  // The buttons' own sounds are in the table before it is set aside.
+  TDButton("ButtonFirst", nullptr);
   std::vector<TSound> saved = std::move(Sounds);
   AddSounds({"Warning"}, false);
   {
