@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "core/uMath.h"
 #include "files/uFile.h"
@@ -14,6 +15,7 @@
 
 namespace {
 constexpr const char* TruncatedText = "File truncated.";
+constexpr std::size_t ExpansionBlockSize = 64 * 1024;
 
 std::uint32_t Le32(const unsigned char* At) {
   return std::uint32_t(At[0]) | std::uint32_t(At[1]) << 8 | std::uint32_t(At[2]) << 16 | std::uint32_t(At[3]) << 24;
@@ -243,6 +245,7 @@ bool TWave::LoadData(TFile& File, const std::string& FileName, std::int64_t Star
     SampleCount = std::uint32_t(FrameLimit());
   }
   if (InfoOnly) return true;
+  if (Format.FormatTag == WAVE_FORMAT_ALAW || Format.FormatTag == WAVE_FORMAT_MULAW) return LoadExpanded(File, Start);
   HeadSize = std::uint32_t(Start);
   const std::size_t total = HeadSize + DataSize;
   Buffer = NewBuffer(total);
@@ -252,23 +255,31 @@ bool TWave::LoadData(TFile& File, const std::string& FileName, std::int64_t Star
     Samples = nullptr;
     return false;
   }
-  if (Format.FormatTag == WAVE_FORMAT_ALAW || Format.FormatTag == WAVE_FORMAT_MULAW) Expand();
   return true;
 }
 
-void TWave::Expand() {
+// The codes are read a block at a time and expanded straight into the PCM buffer, so that they
+// never take memory of their own beside it.
+bool TWave::LoadExpanded(TFile& File, std::int64_t Start) {
   const auto& table = Format.FormatTag == WAVE_FORMAT_ALAW ? ALawTable : MuLawTable;
   const std::uint64_t count = std::uint64_t(SampleCount) * Format.Channels;
   TLargeBuffer expanded = NewBuffer(CanonicalHeadSize + 2 * count);
-  const auto* in = reinterpret_cast<const unsigned char*>(Samples);
   char* out = expanded.Data() + CanonicalHeadSize;
-  for (std::uint64_t i = 0; i < count; ++i) std::memcpy(out + 2 * i, &table[in[i]], 2);
+  std::vector<unsigned char> block(std::size_t(std::min<std::uint64_t>(count, ExpansionBlockSize)));
+  if (!File.Seek(Start)) return false;
+  for (std::uint64_t left = count; left > 0;) {
+    const std::size_t size = std::size_t(std::min<std::uint64_t>(left, block.size()));
+    if (!File.BlockRead(block.data(), size)) return false;
+    for (std::size_t i = 0; i < size; ++i, out += 2) std::memcpy(out, &table[block[i]], 2);
+    left -= size;
+  }
   Format = PcmFormat(Format.Channels, Format.SamplesPerSec, 16);
   DataSize = 2 * count;
   HeadSize = CanonicalHeadSize;
   WriteCanonicalHeader(expanded.Data(), Format, DataSize);
   Buffer = std::move(expanded);
   Samples = Buffer.Data() + HeadSize;
+  return true;
 }
 
 void TWave::SetSampleCount(std::uint32_t Count) {

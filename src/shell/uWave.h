@@ -67,7 +67,7 @@ class TWave {
   bool ReadChunks(TFile& File, const std::string& FileName);
   bool LoadData(TFile& File, const std::string& FileName, std::int64_t Start, std::uint32_t Size);
   std::uint64_t FrameLimit() const;
-  void Expand();
+  bool LoadExpanded(TFile& File, std::int64_t Start);
   std::uint64_t PcmBytes() const;
 };
 

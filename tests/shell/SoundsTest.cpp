@@ -186,18 +186,20 @@ TEST_F(SoundTable, PlaySoundFileReplacesWhatPlays) {
   EXPECT_EQ(Output->Played.size(), 1u);
 }
 
+// The streaming player's four keys are never read nor written: hand-set values stay as they are.
 TEST_F(SoundTable, SettingsKeepTheEntriesOnlyAfterTheDialogChangedThem) {
+  const std::string streaming = "Reduce=0\r\n16bits=0\r\nFrequency=11025\r\nStereo=0\r\n";
   const struct {
     const char* Case;
     bool Apply;
-    const char* Expected;
+    std::string Expected;
   } cases[] = {
-      {"untouched", false, "\r\n[Sounds]\r\nReduce=0\r\nEnabled=1\r\nMusic=1\r\n"},
+      {"untouched", false, "\r\n[Sounds]\r\n" + streaming + "Enabled=1\r\nMusic=1\r\n"},
       {"applied", true,
-       "\r\n[Sounds]\r\nReduce=0\r\nEnabled=1\r\nMusic=0\r\nBDown=Sounds/Other.wav\r\nBDown Enabled=1\r\n"},
+       "\r\n[Sounds]\r\n" + streaming + "Enabled=1\r\nMusic=0\r\nBDown=Sounds/Other.wav\r\nBDown Enabled=1\r\n"},
   };
   for (const auto& c : cases) {
-    UseSettings("[Sounds]\r\nReduce=0\r\n");
+    UseSettings("[Sounds]\r\n" + streaming);
     AddSounds({"BDown"}, true);
     RegisterSoundsRW();
     if (c.Apply) {
@@ -206,7 +208,7 @@ TEST_F(SoundTable, SettingsKeepTheEntriesOnlyAfterTheDialogChangedThem) {
       DSounds[0].Enabled = true;
       ApplyWorkingCopy(false);
     }
-    EXPECT_EQ(Saved(), "\xEF\xBB\xBF" + std::string(c.Expected)) << c.Case;
+    EXPECT_EQ(Saved(), "\xEF\xBB\xBF" + c.Expected) << c.Case;
     delete std::exchange(IniFile, nullptr);
   }
 }

@@ -74,6 +74,50 @@ TEST_F(Wave, MuLawStereoExpandsEverySampleOfEveryChannel) {
   EXPECT_EQ(Samples16(w), (std::vector<std::int16_t>{32124, -32124, 0, 0}));
 }
 
+// The codes are read in blocks: every one of them, on both sides of each block's edge, is expanded.
+TEST_F(Wave, LongALawDataIsExpandedWhole) {
+  std::string codes(200001, '\0');
+  std::vector<std::int16_t> expected;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    codes[i] = char(i * 7 + i / 256);
+    expected.push_back(ALawToLinear(std::uint8_t(codes[i])));
+  }
+  TWave w;
+  ASSERT_TRUE(w.LoadFromFile(Write(Riff(FormatChunk(6, 1, 8000, 8, 1) + Chunk("data", codes)))));
+  EXPECT_EQ(Samples16(w), expected);
+  EXPECT_TRUE(Ignores.empty());
+}
+
+// The codes that are there are expanded; nothing is made up for the rest.
+TEST_F(Wave, LawFilesCutShortKeepTheSamplesThatAreThere) {
+  const struct {
+    const char* Case;
+    std::string Bytes;
+    std::vector<std::string> Messages;
+    std::vector<std::int16_t> Samples;
+  } cases[] = {
+      {"A-law data beyond the end", Riff(FormatChunk(6, 1, 8000, 8, 1) + ChunkHeader("data", 1000) + "\xD5\x2A\xD5"),
+       {"File truncated."}, {8, -32256, 8}},
+      {"mu-law stereo, half a frame at the end",
+       Riff(FormatChunk(7, 2, 8000, 8, 2) + ChunkHeader("data", 1000) + std::string("\x80\x00\xFF", 3)),
+       {"File truncated."}, {32124, -32124}},
+      {"mu-law stereo, fact beyond the data",
+       Riff(FormatChunk(7, 2, 8000, 8, 2) + Chunk("fact", Le32(100)) + Chunk("data", std::string("\x80\x00\xFF\x7F", 4))),
+       {"Wave sample count exceeds the data."}, {32124, -32124, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    Ignores.clear();
+    TWave w;
+    ASSERT_TRUE(w.LoadFromFile(Write(c.Bytes))) << c.Case;
+    EXPECT_EQ(Texts(), c.Messages) << c.Case;
+    EXPECT_EQ(w.Format.FormatTag, 1) << c.Case;
+    EXPECT_EQ(w.SampleCount * w.Format.Channels, c.Samples.size()) << c.Case;
+    EXPECT_EQ(w.HeadSize, 44u) << c.Case;
+    EXPECT_EQ(std::string(w.Buffer.Data() + 36, 8), "data" + Le32(std::uint32_t(2 * c.Samples.size()))) << c.Case;
+    EXPECT_EQ(Samples16(w), c.Samples) << c.Case;
+  }
+}
+
 TEST_F(Wave, LengthsOfTheFormats) {
   const struct {
     const char* Case;

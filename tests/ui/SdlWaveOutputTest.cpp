@@ -29,16 +29,34 @@ TEST_F(SdlOutput, PlaysUntilTheQueueDrainsOrStops) {
   EXPECT_FALSE(Output->Playing());
 }
 
-// One IMA ADPCM block: the predictor 1000 and nibbles that never change it.
-TEST_F(SdlOutput, DecodesImaAdpcm) {
-  const std::string block = Le16(1000) + std::string(1, '\0') + std::string(1, '\0') + std::string(252, '\0');
-  const std::string format = Le16(17) + Le16(1) + Le32(8000) + Le32(4055) + Le16(256) + Le16(4) + Le16(2) + Le16(505);
-  const std::string riff = Riff(Chunk("fmt ", format) + Chunk("fact", Le32(505)) + Chunk("data", block));
-  TPcmSamples pcm;
-  ASSERT_EQ(Output->Decode(riff, pcm), "");
-  EXPECT_EQ(pcm.Channels, 1);
-  EXPECT_EQ(pcm.SamplesPerSec, 8000u);
-  EXPECT_EQ(pcm.Samples, std::vector<std::int16_t>(505, 1000));
+// One block of each kind, whose nibbles never move the sample away from 1000.
+TEST_F(SdlOutput, DecodesBothAdpcmKinds) {
+  std::string msCoefficients;
+  for (const std::int16_t c : {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232})
+    msCoefficients += Le16(std::uint16_t(c));
+  const struct {
+    const char* Case;
+    std::string Format, Block;
+    std::size_t Samples;
+  } cases[] = {
+      // The predictor 1000 and step index 0.
+      {"IMA ADPCM", Le16(17) + Le16(1) + Le32(8000) + Le32(4055) + Le16(256) + Le16(4) + Le16(2) + Le16(505),
+       Le16(1000) + std::string(254, '\0'), 505},
+      // Coefficient pair 0 (256, 0) repeats the last sample; delta 16; both first samples 1000.
+      {"MS ADPCM",
+       Le16(2) + Le16(1) + Le32(8000) + Le32(4096) + Le16(256) + Le16(4) + Le16(32) + Le16(500) + Le16(7) +
+           msCoefficients,
+       std::string(1, '\0') + Le16(16) + Le16(1000) + Le16(1000) + std::string(249, '\0'), 500},
+  };
+  for (const auto& c : cases) {
+    const std::string riff =
+        Riff(Chunk("fmt ", c.Format) + Chunk("fact", Le32(std::uint32_t(c.Samples))) + Chunk("data", c.Block));
+    TPcmSamples pcm;
+    ASSERT_EQ(Output->Decode(riff, pcm), "") << c.Case;
+    EXPECT_EQ(pcm.Channels, 1) << c.Case;
+    EXPECT_EQ(pcm.SamplesPerSec, 8000u) << c.Case;
+    EXPECT_EQ(pcm.Samples, std::vector<std::int16_t>(c.Samples, 1000)) << c.Case;
+  }
 }
 
 TEST_F(SdlOutput, AudioThatCannotStartIsToldOnce) {

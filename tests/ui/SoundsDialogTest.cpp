@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "files/uDIniFile.h"
@@ -82,6 +83,29 @@ class SoundsDialog : public testing::Test {
     TDView::TCellStyle style;
     Dialog->DViewSounds->OnGetCellStyle(*Dialog->DViewSounds, Column, Row, style);
     return style;
+  }
+
+  // Runs ShowSoundsDialog with Action queued into its modal loop: true when the action ended the
+  // dialog. A watchdog ends it instead of hanging.
+  static bool ClosedModallyBy(const std::function<void(TfSounds&)>& Action) {
+    bool acted = false, timedOut = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* shown = dynamic_cast<TfSounds*>(window); shown && shown->isVisible()) {
+          acted = true;
+          Action(*shown);
+        }
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      timedOut = true;
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* shown = dynamic_cast<TfSounds*>(window)) shown->SetModalResult(mrCancel);
+    });
+    watchdog.start(5000);
+    ShowSoundsDialog();
+    return acted && !timedOut;
   }
 
   std::vector<TSound> Saved;
@@ -223,25 +247,65 @@ TEST_F(SoundsDialog, ApplyAndOkReachTheSettingsFileCancelDoesNot) {
   }
 }
 
+// A settings file changed outside the program is read again: the open dialog shows what it says.
+TEST_F(SoundsDialog, SettingsReadAgainRefreshTheOpenDialog) {
+  Put(SettingsFile(), "[Sounds]\r\nMusic=1\r\n");
+  IniFile = new TDIniFile(SettingsFile());
+  OpenDialog();
+  EXPECT_EQ(Cell(1, 0), "Yes");
+  EXPECT_TRUE(Dialog->ButtonMusic->Down());
+  Put(SettingsFile(), "[Sounds]\r\nMusic=0\r\nA Enabled=0\r\nB=Sounds/Gone.wav\r\n");
+  IniFile->Load();
+  EXPECT_EQ(Cell(1, 0), "No");
+  EXPECT_EQ(Cell(2, 1), "Sounds/Gone.wav");
+  EXPECT_TRUE(Style(2, 1).Dimmed);
+  EXPECT_EQ(Cell(3, 1), "0:00.000");
+  EXPECT_FALSE(Dialog->ButtonMusic->Down());
+}
+
+// The grid's columns and the window's size are the dialog's own settings: they come back from disk.
+TEST_F(SoundsDialog, ColumnsAndSizeComeBackFromTheSettingsFile) {
+  IniFile = new TDIniFile(SettingsFile());
+  OpenDialog();
+  const QSize size = Dialog->size() + QSize(60, 40);
+  Dialog->resize(size);
+  Dialog->DViewSounds->Columns[0].Width = 150;
+  Dialog->close();
+  Dialog.reset();
+  FreeSounds();
+  delete std::exchange(IniFile, nullptr);
+  EXPECT_NE(Get(SettingsFile()).find("[fSounds]"), std::string::npos);
+  ResetTable();
+  IniFile = new TDIniFile(SettingsFile());
+  OpenDialog();
+  EXPECT_EQ(Dialog->DViewSounds->Columns[0].Width, 150);
+  EXPECT_EQ(Dialog->size(), size);
+}
+
 TEST_F(SoundsDialog, ShowSoundsDialogRunsModallyUntilOk) {
-  bool clicked = false;
-  QTimer::singleShot(0, [&] {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* dialog = dynamic_cast<TfSounds*>(window); dialog && dialog->isVisible()) {
-        clicked = true;
-        dialog->ButtonOk->click();
-      }
-  });
-  // Fails the test instead of hanging when the dialog never came.
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* dialog = dynamic_cast<TfSounds*>(window)) dialog->SetModalResult(mrCancel);
-  });
-  watchdog.start(5000);
-  ShowSoundsDialog();
-  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(ClosedModallyBy([](TfSounds& Shown) { Shown.ButtonOk->click(); }));
+}
+
+TEST_F(SoundsDialog, FreeSoundsAtShutdownClosesTheOpenDialog) {
+  EXPECT_TRUE(ClosedModallyBy([](TfSounds&) { FreeSounds(); }));
+  EXPECT_TRUE(Sounds.empty());
+}
+
+// The buttons' sounds are the table's first two entries here: A stands for "BDown", B for "BUp".
+TEST_F(SoundsDialog, ButtonPlaysDownWhenPressedAndUpWhenReleasedOnceEach) {
+  TDButton button("ButtonPress", nullptr);
+  button.resize(75, 25);
+  button.grab();
+  QTest::mousePress(&button, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
+  button.grab();
+  button.grab();
+  QTest::mouseRelease(&button, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
+  button.grab();
+  button.grab();
+  ASSERT_EQ(Output->Played.size(), 2u);
+  // Stereo frames of A's two samples, then of B's 8000.
+  EXPECT_EQ(Output->Played[0].Samples16.size(), 4u);
+  EXPECT_EQ(Output->Played[1].Samples16.size(), 16000u);
 }
 
 TEST_F(SoundsDialog, ButtonsSoundFromTheirSideOfTheMonitor) {

@@ -25,6 +25,8 @@
 #include "shell/uDictionary.h"
 #include "shell/uDictionaryUi.h"
 #include "shell/uOptionRow.h"
+#include "shell/uSounds.h"
+#include "shell/ufSounds.h"
 #include "shell/ufOptions.h"
 #include "ui/uDButton.h"
 #include "ui/fFind.h"
@@ -306,4 +308,34 @@ TEST_F(TranslateWindows, GlobalOptionsFromTheShippedCzechDictionary) {
   // The translated caption, not the English one, places the editor.
   const QLabel& label = *dialog.Row(goShowSplashScreenWhenApplicationStarts).Label;
   EXPECT_EQ(dialog.Row(goShowSplashScreenWhenApplicationStarts).Editor->x(), label.x() + label.width() + 8);
+}
+
+TEST_F(TranslateWindows, SoundsDialogFromTheShippedCzechDictionary) {
+  std::ifstream shipped(std::string(TL_SOURCE_DIR) + "/resources/Languages/Czech.csv", std::ios::binary);
+  std::string entries((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  Language("Czech", entries.substr(Mark.size()));
+  StartDictionary();
+  // The buttons' own sounds are in the table before it is set aside.
+  TDButton("ButtonFirst", nullptr);
+  std::vector<TSound> saved = std::move(Sounds);
+  AddSounds({"Warning"}, false);
+  {
+    TfSounds dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Zvuky");
+    std::vector<std::string> captions;
+    for (const auto& column : dialog.DViewSounds->Columns) captions.push_back(column.Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Událost", "Povoleno", "Název souboru", "Délka"}));
+    std::vector<QString> items;
+    for (const QAction* item : dialog.PopupItems) items.push_back(item->text());
+    EXPECT_EQ(items, (std::vector<QString>{"Přehrát", "Povolit", "Zakázat", "Vybrat...", "Nastavit výchozí",
+                                           "Nastavit pípnutí"}));
+    EXPECT_EQ(dialog.ButtonMusic->Caption(), "Hudba");
+    EXPECT_EQ(dialog.ButtonApply->Caption(), "Použít");
+    std::string enabled;
+    dialog.DViewSounds->OnGetData(*dialog.DViewSounds, enabled, 1, 0, {});
+    EXPECT_EQ(enabled, "Ano");
+  }
+  FreeSounds();
+  Sounds = std::move(saved);
+  DSounds.assign(Sounds.size(), {});
 }
