@@ -58,8 +58,10 @@ void TValueDialog::ConnectButtons() {
        {ButtonCur, &TValueDialog::CurValue},
        {ButtonDef, &TValueDialog::DefValue},
        {ButtonMax, &TValueDialog::MaxValue}}};
-  for (const auto& [button, value] : jumps)
-    connect(button, &QPushButton::clicked, this, [this, value] { ChangeValue(this->*value, nullptr); });
+  for (const auto& jump : jumps) {
+    const auto value = jump.second;
+    connect(jump.first, &QPushButton::clicked, this, [this, value] { ChangeValue(this->*value, nullptr); });
+  }
   connect(ButtonOk, &QPushButton::clicked, this, [this] {
     if (!FNonModal) return SetModalResult(mrOk);
     EndNonModal(true);
