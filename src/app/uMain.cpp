@@ -24,9 +24,8 @@ void CreateMainForm() {
 
 namespace {
 TDButton* NewButton(const char* Name, QWidget* Parent, QRect Place, const char* Caption) {
-  auto* button = new TDButton(Name, Parent);
+  auto* button = new TDButton(Name, Parent, Caption);
   button->setGeometry(Place);
-  button->SetCaption(Caption);
   return button;
 }
 

@@ -67,8 +67,7 @@ const std::array<TStatisticRow, StatisticsRowCount> StatisticRows = {{
 }};
 
 TDButton* NewButton(const char* Name, QWidget* Parent, const char* Caption, int Width, std::int32_t Tag = 0) {
-  auto* button = new TDButton(Name, Parent);
-  button->SetCaption(Caption);
+  auto* button = new TDButton(Name, Parent, Caption);
   button->resize(Width, ButtonHeight);
   button->Tag = Tag;
   return button;

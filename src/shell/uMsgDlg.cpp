@@ -62,9 +62,8 @@ TDLabel* NewLabel(const char* Name, QWidget* Parent, QRect Place, const char* Ca
 }
 
 TDButton* NewButton(const char* Name, QWidget* Parent, QRect Place, const char* Caption, std::int32_t Tag) {
-  auto* button = new TDButton(Name, Parent);
+  auto* button = new TDButton(Name, Parent, Caption);
   button->setGeometry(Place);
-  button->SetCaption(Caption);
   button->Tag = Tag;
   return button;
 }

@@ -82,8 +82,7 @@ std::string ComboItemText(const TOption& Option) {
 }
 
 TDButton* CreateSmallButton(QWidget& Parent, const std::string& Name, const char* Caption, int Left, int Top) {
-  auto* button = new TDButton(Name, &Parent);
-  button->SetCaption(Caption);
+  auto* button = new TDButton(Name, &Parent, Caption);
   button->setGeometry(Left, Top + SmallButtonTop, SmallButtonSize, SmallButtonSize);
   // "<<" fits the 20-pixel face only in a smaller font than the form's.
   QFont font = button->font();
@@ -135,8 +134,7 @@ void TOptionRow::CreateEditor(QWidget& Parent, int Left, int Right, int Top) {
       break;
     }
     case vsButton: {
-      auto* button = new TDButton(name, &Parent);
-      button->SetCaption(AddSpace(Option.Name));
+      auto* button = new TDButton(name, &Parent, AddSpace(Option.Name));
       Editor = button;
       break;
     }

@@ -37,12 +37,6 @@ QFrame* CreateBevel(QWidget* Parent, const char* Name) {
   bevel->setFrameShadow(QFrame::Sunken);
   return bevel;
 }
-
-TDButton* CreateButton(QWidget* Parent, const char* Name, const char* Caption) {
-  auto* button = new TDButton(Name, Parent);
-  button->SetCaption(Caption);
-  return button;
-}
 }  // namespace
 
 TOptionGrid ChooseOptionGrid(QSize WorkArea, QSize Frame, int RowsTop, int ButtonHeight, int Count) {
@@ -93,8 +87,8 @@ void TfOptions::CreateTemplateRow() {
   LabelTemplate->installEventFilter(this);
   connect(ComboBoxTemplate, &QComboBox::activated, this, [this](int Item) { LoadTemplate(Item); });
   // Never used: kept hidden and disabled.
-  DButton1 = CreateButton(client, "DButton1", "&Add");
-  DButton2 = CreateButton(client, "DButton2", "&Delete");
+  DButton1 = new TDButton("DButton1", client, "&Add");
+  DButton2 = new TDButton("DButton2", client, "&Delete");
   DButton1->move(288, Margin);
   DButton2->move(336, Margin);
   for (TDButton* button : {DButton1, DButton2}) {
@@ -138,11 +132,11 @@ void TfOptions::ConnectRow(TOptionRow& Row) {
 void TfOptions::CreateButtons() {
   QWidget* client = Client();
   Bevel2 = CreateBevel(client, "Bevel2");
-  ButtonOk = CreateButton(client, "ButtonOk", "&OK");
+  ButtonOk = new TDButton("ButtonOk", client, "&OK");
   ButtonOk->setDefault(true);
-  ButtonCancel = CreateButton(client, "ButtonCancel", "&Cancel");
+  ButtonCancel = new TDButton("ButtonCancel", client, "&Cancel");
   ButtonCancel->Cancel = true;
-  ButtonApply = CreateButton(client, "ButtonApply", "&Apply");
+  ButtonApply = new TDButton("ButtonApply", client, "&Apply");
   connect(ButtonOk, &QPushButton::clicked, this, [this] {
     if (ButtonApply->isEnabled()) Apply();
     SetModalResult(mrOk);

@@ -21,12 +21,6 @@ constexpr int Margin = 8, ButtonRowHeight = 40, PlayingCheckMs = 100;
 // Event, Enabled and Length; File Name takes the rest.
 constexpr int FixedColumnsWidth = 234;
 enum { ciEvent, ciEnabled, ciFileName, ciLength };
-
-TDButton* NewButton(QWidget* Parent, const char* Name, const char* Caption) {
-  auto* button = new TDButton(Name, Parent);
-  button->SetCaption(Caption);
-  return button;
-}
 }  // namespace
 
 TfSounds::TfSounds(QWidget* Owner) : TDForm("fSounds", Owner) {
@@ -92,14 +86,14 @@ void TfSounds::CreateMenu() {
 }
 
 void TfSounds::CreateButtons() {
-  ButtonMusic = NewButton(Client(), "ButtonMusic", "&Music");
+  ButtonMusic = new TDButton("ButtonMusic", Client(), "&Music");
   ButtonMusic->AutoChange = true;
   ButtonMusic->SetDown(SoundsMusic);
-  ButtonOk = NewButton(Client(), "ButtonOk", "&OK");
+  ButtonOk = new TDButton("ButtonOk", Client(), "&OK");
   ButtonOk->setDefault(true);
-  ButtonCancel = NewButton(Client(), "ButtonCancel", "&Cancel");
+  ButtonCancel = new TDButton("ButtonCancel", Client(), "&Cancel");
   ButtonCancel->Cancel = true;
-  ButtonApply = NewButton(Client(), "ButtonApply", "&Apply");
+  ButtonApply = new TDButton("ButtonApply", Client(), "&Apply");
   connect(ButtonOk, &QPushButton::clicked, this, [this] {
     Apply();
     SetModalResult(mrOk);

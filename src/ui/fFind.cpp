@@ -25,8 +25,7 @@ QCheckBox* CreateCheckBox(QWidget* Parent, const char* Name, const char* Caption
 }
 
 TDButton* CreateButton(QWidget* Parent, const char* Name, const char* Caption, int Left) {
-  auto* button = new TDButton(Name, Parent);
-  button->SetCaption(Caption);
+  auto* button = new TDButton(Name, Parent, Caption);
   button->setGeometry(Left, 162, 75, 25);
   return button;
 }

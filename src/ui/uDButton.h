@@ -17,6 +17,9 @@ extern TColor DefaultFrameColor, CancelFrameColor, DefaultCancelFrameColor;
 class TDButton : public QPushButton {
  public:
   TDButton(const std::string& Name, QWidget* Parent);
+  TDButton(const std::string& Name, QWidget* Parent, const std::string& Caption) : TDButton(Name, Parent) {
+    SetCaption(Caption);
+  }
 
   std::string Name() const { return objectName().toStdString(); }
   std::string Caption() const { return text().toStdString(); }

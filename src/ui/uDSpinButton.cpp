@@ -8,8 +8,7 @@ constexpr int RepeatDelayMs = 400;
 constexpr int RepeatIntervalMs = 50;
 
 TDButton* CreateArrow(const std::string& Name, const char* Direction, QWidget* Parent) {
-  auto* arrow = new TDButton(Name, Parent);
-  arrow->SetCaption(Direction);
+  auto* arrow = new TDButton(Name, Parent, Direction);
   arrow->setFocusPolicy(Qt::NoFocus);
   arrow->setAutoRepeat(true);
   arrow->setAutoRepeatDelay(RepeatDelayMs);

@@ -297,14 +297,11 @@ void TfGColor::CreatePopupMenu() {
 void TfGColor::ShowPopupMenu(QWidget& Source, QPoint Pos) { PopupMenu1->popup(Source.mapToGlobal(Pos)); }
 
 void TfGColor::CreateButtons() {
-  ButtonOk = new TDButton("ButtonOk", Client());
-  ButtonOk->SetCaption("&OK");
+  ButtonOk = new TDButton("ButtonOk", Client(), "&OK");
   ButtonOk->setDefault(true);
-  ButtonCancel = new TDButton("ButtonCancel", Client());
-  ButtonCancel->SetCaption("&Cancel");
+  ButtonCancel = new TDButton("ButtonCancel", Client(), "&Cancel");
   ButtonCancel->Cancel = true;
-  ButtonApply = new TDButton("ButtonApply", Client());
-  ButtonApply->SetCaption("&Apply");
+  ButtonApply = new TDButton("ButtonApply", Client(), "&Apply");
   ButtonApply->hide();
   QObject::connect(ButtonOk, &QPushButton::clicked, this, [this] {
     if (ApplyProc) ApplyProc(CurrentColor);

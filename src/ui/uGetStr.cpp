@@ -27,12 +27,6 @@ class TStarMaskStyle : public QProxyStyle {
     return QProxyStyle::styleHint(Hint, Option, Widget, ReturnData);
   }
 };
-
-TDButton* CreateButton(QWidget* Parent, const char* Name, const char* Caption) {
-  auto* button = new TDButton(Name, Parent);
-  button->SetCaption(Caption);
-  return button;
-}
 }  // namespace
 
 TfGetStr::TfGetStr(QWidget* Parent) : TDForm("fGetStr", Parent) {
@@ -54,12 +48,12 @@ void TfGetStr::CreateComponents() {
   auto* mask = new TStarMaskStyle;
   mask->setParent(EditInput);
   EditInput->setStyle(mask);
-  ButtonOK = CreateButton(client, "ButtonOK", "&OK");
+  ButtonOK = new TDButton("ButtonOK", client, "&OK");
   ButtonOK->setDefault(true);
-  ButtonCancel = CreateButton(client, "ButtonCancel", "&Cancel");
+  ButtonCancel = new TDButton("ButtonCancel", client, "&Cancel");
   ButtonCancel->Cancel = true;
-  ButtonCur = CreateButton(client, "ButtonCur", "&Cur");
-  ButtonDef = CreateButton(client, "ButtonDef", "&Def");
+  ButtonCur = new TDButton("ButtonCur", client, "&Cur");
+  ButtonDef = new TDButton("ButtonDef", client, "&Def");
 }
 
 void TfGetStr::ConnectComponents() {

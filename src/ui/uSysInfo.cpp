@@ -140,8 +140,7 @@ int TfSysInfo::AddMemoryRows(int Row) {
 }
 
 void TfSysInfo::AddButtonOk(int Row) {
-  ButtonOk = new TDButton("ButtonOk", Client());
-  ButtonOk->SetCaption("&OK");
+  ButtonOk = new TDButton("ButtonOk", Client(), "&OK");
   ButtonOk->setGeometry(FormWidth - Margin - 75, RowTop(Row) + 4, 75, 25);
   ButtonOk->setDefault(true);
   connect(ButtonOk, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });

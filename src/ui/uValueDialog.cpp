@@ -15,12 +15,6 @@
 namespace {
 constexpr int JumpLeft = 8;
 constexpr int JumpPitch = 84;
-
-TDButton* CreateButton(QWidget* Parent, const char* Name, const char* Caption) {
-  auto* button = new TDButton(Name, Parent);
-  button->SetCaption(Caption);
-  return button;
-}
 }  // namespace
 
 TValueDialog::TValueDialog(const std::string& Name, QWidget* Parent, const char* const (&JumpCaptions)[4],
@@ -36,20 +30,20 @@ TValueDialog::TValueDialog(const std::string& Name, QWidget* Parent, const char*
 
 void TValueDialog::CreateButtons(const char* const (&JumpCaptions)[4], int JumpTop) {
   QWidget* client = Client();
-  ButtonMin = CreateButton(client, "ButtonMin", JumpCaptions[0]);
-  ButtonCur = CreateButton(client, "ButtonCur", JumpCaptions[1]);
-  ButtonDef = CreateButton(client, "ButtonDef", JumpCaptions[2]);
-  ButtonMax = CreateButton(client, "ButtonMax", JumpCaptions[3]);
+  ButtonMin = new TDButton("ButtonMin", client, JumpCaptions[0]);
+  ButtonCur = new TDButton("ButtonCur", client, JumpCaptions[1]);
+  ButtonDef = new TDButton("ButtonDef", client, JumpCaptions[2]);
+  ButtonMax = new TDButton("ButtonMax", client, JumpCaptions[3]);
   int left = JumpLeft;
   for (TDButton* button : {ButtonMin, ButtonCur, ButtonDef, ButtonMax}) {
     button->move(left, JumpTop);
     left += JumpPitch;
   }
-  ButtonOk = CreateButton(client, "ButtonOk", "&OK");
+  ButtonOk = new TDButton("ButtonOk", client, "&OK");
   ButtonOk->setDefault(true);
-  ButtonCancel = CreateButton(client, "ButtonCancel", "&Cancel");
+  ButtonCancel = new TDButton("ButtonCancel", client, "&Cancel");
   ButtonCancel->Cancel = true;
-  ButtonApply = CreateButton(client, "ButtonApply", "&Apply");
+  ButtonApply = new TDButton("ButtonApply", client, "&Apply");
 }
 
 void TValueDialog::ConnectButtons() {
