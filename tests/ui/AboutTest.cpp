@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeClock.h"
+#include "PlainRegionalSettings.h"
 #include "files/FilesFixture.h"
 #include "files/ScriptedPresenter.h"
 #include "core/uMath.h"
@@ -28,17 +29,10 @@
 namespace {
 class About : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SavedRegional = RegionalSettings;
-    RegionalSettings.GroupSeparator = ",";
-    RegionalSettings.IntegerGroupSize = 3;
-    RegionalSettings.DecimalSeparator = ".";
-  }
   void TearDown() override {
     delete fAbout;
     for (const auto& entry : std::filesystem::directory_iterator(GraphDir))
       if (entry.is_regular_file()) std::filesystem::remove(entry.path());
-    RegionalSettings = SavedRegional;
     RunCount = 0;
   }
 
@@ -70,7 +64,7 @@ class About : public ::testing::Test {
 
   TFakeClock Clock;
   TDForm Owner{"fOwner"};
-  TRegionalSettings SavedRegional;
+  TPlainRegionalSettings Regional;
 };
 
 TEST_F(About, ShowsItsElementsAndKeepsTheWindowWhenClosed) {

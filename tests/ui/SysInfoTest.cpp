@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "PlainRegionalSettings.h"
 #include "core/uOutputFormat.h"
 #include "ui/uSysInfo.h"
 
@@ -15,16 +16,11 @@ class SysInfoWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     SavedInfo = SysInfo();
-    SavedRegional = RegionalSettings;
     RegionalSettings.ListSeparator = ";";
-    RegionalSettings.GroupSeparator = ",";
-    RegionalSettings.IntegerGroupSize = 3;
-    RegionalSettings.DecimalSeparator = ".";
   }
   void TearDown() override {
     delete fSysInfo;
     SysInfo() = SavedInfo;
-    RegionalSettings = SavedRegional;
   }
 
   // An Intel processor of family 6, model 7, stepping 3 with two cores.
@@ -43,7 +39,7 @@ class SysInfoWindow : public ::testing::Test {
   }
 
   TSystemInfo SavedInfo;
-  TRegionalSettings SavedRegional;
+  TPlainRegionalSettings Regional;
 };
 
 std::string Text(const TDEdit* Edit) { return Edit->Text(); }

@@ -10,16 +10,12 @@
 #include <functional>
 #include <memory>
 
-#include "core/uOutputFormat.h"
+#include "PlainRegionalSettings.h"
 #include "ui/uDForm.h"
 
 class ValueDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SavedRegional = RegionalSettings;
-    RegionalSettings.GroupSeparator = ",";
-    RegionalSettings.IntegerGroupSize = 3;
-    RegionalSettings.DecimalSeparator = ".";
     RegionalSettings.TimeSeparator = ":";
     ASSERT_EQ(MainForm, nullptr);
     Main = std::make_unique<TDForm>("fMain");
@@ -27,7 +23,6 @@ class ValueDialogTest : public ::testing::Test {
   // The dialogs die with their owner.
   void TearDown() override {
     Main.reset();
-    RegionalSettings = SavedRegional;
   }
 
   // Action runs once the modal loop that Open starts is running; a dialog still open after the
@@ -64,5 +59,5 @@ class ValueDialogTest : public ::testing::Test {
   std::unique_ptr<TDForm> Main;
 
  private:
-  TRegionalSettings SavedRegional;
+  TPlainRegionalSettings Regional;
 };
