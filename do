@@ -10,7 +10,7 @@ THREAD_TESTS=(test_shell)
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  time
+  time ccache
   qt6-base-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
   fontconfig fonts-dejavu-core fonts-liberation2
   xvfb xauth
