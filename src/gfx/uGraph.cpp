@@ -103,6 +103,8 @@ std::int32_t TextWidth(const QPainter& Canvas, std::string_view Text) {
   return QFontMetrics(Canvas.font()).size(Qt::TextSingleLine | Qt::TextShowMnemonic, ToQt(Text)).width();
 }
 
+void (*OnTextShortened)(std::string_view Text) = nullptr;
+
 std::string ShortenText(const QPainter& Canvas, std::string_view Text, std::int32_t MaxWidth) {
   if (TextWidth(Canvas, Text) <= MaxWidth) return std::string(Text);
   std::string out;
@@ -114,6 +116,7 @@ std::string ShortenText(const QPainter& Canvas, std::string_view Text, std::int3
 bool DrawTextLine(QPainter& Canvas, const TDRect& Rect, std::string_view Text, TAlignment Alignment,
                   std::int32_t Shadow) {
   const std::string shown = ShortenText(Canvas, Text, Rect.Right - Rect.Left);
+  if (OnTextShortened && shown != Text) OnTextShortened(Text);
   const std::int32_t w = TextWidth(Canvas, shown);
   std::int32_t left = Rect.Left;
   if (Alignment == taRightJustify)

@@ -30,6 +30,8 @@ QColor ToQColor(TColor C);
 std::int32_t TextShadow(const QPainter& Canvas);
 std::int32_t TextWidth(const QPainter& Canvas, std::string_view Text);
 std::string ShortenText(const QPainter& Canvas, std::string_view Text, std::int32_t MaxWidth);
+// Told of every text drawn shortened: a text a user cannot read whole. Null: nobody listens.
+extern void (*OnTextShortened)(std::string_view Text);
 // True when the text had to be shortened.
 bool DrawTextLine(QPainter& Canvas, const TDRect& Rect, std::string_view Text, TAlignment Alignment,
                   std::int32_t Shadow);

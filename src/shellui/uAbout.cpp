@@ -196,15 +196,16 @@ std::string TfAbout::CellText(std::int32_t Column, std::int32_t Row) const {
 
 void TfAbout::Resized() {
   const int width = ClientWidth(), height = ClientHeight();
-  const int buttonsTop = height - Margin - ButtonHeight;
-  ButtonOk->move(width - Margin - ButtonWidth, buttonsTop);
+  // The buttons' own sizes: the form scales them with its font.
+  const int buttonsTop = height - Margin - ButtonOk->height();
+  ButtonOk->move(width - Margin - ButtonOk->width(), buttonsTop);
   ButtonSysInfo->move(Margin, buttonsTop);
   ButtonMemoryStatus->move(ButtonSysInfo->geometry().right() + 1 + Margin, buttonsTop);
   const int gridHeight = DViewAbout->PreferredHeight();
   DViewAbout->setGeometry(Margin, buttonsTop - Margin - gridHeight, width - 2 * Margin, gridHeight);
-  const int pagesTop = DViewAbout->y() - ButtonHeight;
+  const int pagesTop = DViewAbout->y() - ButtonVersionInfo->height();
   ButtonVersionInfo->move(Margin, pagesTop);
-  ButtonStatistics->move(Margin + PageButtonWidth, pagesTop);
+  ButtonStatistics->move(ButtonVersionInfo->geometry().right() + 1, pagesTop);
   ImageAbout->setGeometry(Margin, Margin, width - 2 * Margin, std::max(1, pagesTop - 2 * Margin));
 }
 

@@ -227,6 +227,17 @@ void TDButton::PaintFace(bool Pressed) {
   PaintEdges(Pressed);
 }
 
+std::int32_t TDButton::CaptionWidth() {
+  const std::string caption = Caption();
+  if (caption.empty() || ArrowDirection(WithoutAccelerators(caption)) >= 0) return 0;
+  if (!GlyphLoaded) LoadGlyph();
+  const QString shown = QString::fromStdString(caption);
+  // The text rectangle of PaintContent: 2 pixels each side, beside a glyph its margin and spacing.
+  std::int32_t width = fontMetrics().size(Qt::TextSingleLine | Qt::TextShowMnemonic, shown).width() + 4;
+  if (!FGlyph.Empty() && (FLayout == blGlyphLeft || FLayout == blGlyphRight)) width += 6 + FGlyph.Width() + 2;
+  return width;
+}
+
 void TDButton::PaintContent(bool Pressed, bool& Arrow) {
   const std::int32_t w = width(), h = height(), shift = Pressed ? 1 : 0;
   const std::string caption = Caption();

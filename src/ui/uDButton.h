@@ -54,6 +54,9 @@ class TDButton : public QPushButton {
   const TDBitmap& Glyph() const { return FGlyph; }
   // Takes the place of the glyph found by the button's name.
   void SetGlyph(const TDBitmap& Value);
+  // The width that shows the caption on one line without shortening (beside the glyph, which it
+  // loads when not yet loaded).
+  std::int32_t CaptionWidth();
 
  protected:
   bool event(QEvent* Event) override;

@@ -10,12 +10,15 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QCheckBox>
+#include <QLabel>
 
 #include "core/uLogger.h"
 #include "files/uFiles.h"
 #include "shell/uGlobalOptions.h"
 #include "ui/uDApplication.h"
 #include "ui/uDButton.h"
+#include "ui/uDLabel.h"
 
 TDForm* MainForm = nullptr;
 
@@ -143,6 +146,7 @@ QRect TDForm::OuterBounds() const {
 }
 
 void TDForm::SetOuterBounds(QRect Bounds) {
+  FSizeGiven = true;
   const QScreen* monitor = QGuiApplication::screenAt(Bounds.center());
   if (!monitor) monitor = screen();
   const QRect area = monitor ? monitor->availableGeometry() : Bounds;
@@ -221,6 +225,7 @@ void TDForm::changeEvent(QEvent* Event) {
 }
 
 void TDForm::showEvent(QShowEvent* Event) {
+  if (!std::exchange(FDesignFitted, true)) FitDesign();
   KeepOnScreen();
   QWidget::showEvent(Event);
   ClientResized();
@@ -358,4 +363,99 @@ void BringForward(TDForm& Form) {
   }
   Form.raise();
   Form.activateWindow();
+}
+
+// The layouts were drawn for an 8-point sans at 96 dots per inch, the way dialog units count: its
+// letters average 6 pixels across and its lines are 13 pixels high. The width is the average
+// advance of the 52 letters A-Z and a-z rather than the font's own average character width, which
+// counts digits and blanks and says little about the words of captions; the height is the line
+// spacing (ascent, descent and leading), which sets how close rows may stand.
+QSizeF TDForm::DesignScale(const QFont& Font) {
+  constexpr double DesignWidth = 6, DesignHeight = 13;
+  static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  const QFontMetricsF metrics(Font);
+  return {std::max(1.0, metrics.horizontalAdvance(letters) / 52 / DesignWidth),
+          std::max(1.0, metrics.lineSpacing() / DesignHeight)};
+}
+
+QList<QWidget*> TDForm::DesignedControls() const { return FClient->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
+
+namespace {
+QRect ControlsExtent(const QList<QWidget*>& Controls) {
+  QRect extent;
+  for (const QWidget* control : Controls)
+    if (!control->isHidden()) extent = extent.united(control->geometry());
+  return extent;
+}
+
+// The width a control's text needs on one line; 0 when it has none or wraps.
+int TextWidthNeeded(QWidget& Control) {
+  if (auto* button = dynamic_cast<TDButton*>(&Control)) return button->CaptionWidth();
+  if (const auto* label = dynamic_cast<const TDLabel*>(&Control)) return label->CaptionWidth();
+  if (const auto* label = qobject_cast<const QLabel*>(&Control))
+    return label->wordWrap() || label->text().isEmpty() ? 0 : label->sizeHint().width();
+  if (const auto* box = qobject_cast<const QCheckBox*>(&Control)) return box->sizeHint().width();
+  return 0;
+}
+}  // namespace
+
+void TDForm::FitDesign() {
+  const QList<QWidget*> controls = DesignedControls();
+  const QSize designed = FClient->size();
+  const QRect extent = ControlsExtent(controls);
+  const QSize margin(std::max(0, designed.width() - extent.right() - 1),
+                     std::max(0, designed.height() - extent.bottom() - 1));
+  const QSizeF scale = DesignScale(font());
+  ScaleDesign(scale);
+  WidenForTexts();
+  GrowToHoldControls(FSizeGiven ? designed : QSize(qRound(designed.width() * scale.width()),
+                                                      qRound(designed.height() * scale.height())),
+                     QSize(qRound(margin.width() * scale.width()), qRound(margin.height() * scale.height())));
+}
+
+void TDForm::ScaleDesign(QSizeF Scale) {
+  if (Scale == QSizeF(1, 1)) return;
+  const auto x = [&](int Value) { return qRound(Value * Scale.width()); };
+  const auto y = [&](int Value) { return qRound(Value * Scale.height()); };
+  for (QWidget* control : DesignedControls()) {
+    const QRect place = control->geometry();
+    control->setGeometry(x(place.x()), y(place.y()), x(place.right() + 1) - x(place.x()),
+                         y(place.bottom() + 1) - y(place.y()));
+  }
+  if (minimumSize() != QSize(0, 0)) setMinimumSize(x(minimumWidth()), y(minimumHeight()));
+}
+
+// A wider control pushes the controls right of it on its rows along, so that none is covered.
+void TDForm::WidenForTexts() {
+  const QList<QWidget*> controls = DesignedControls();
+  for (QWidget* control : controls) {
+    const int missing = TextWidthNeeded(*control) - control->width();
+    if (missing <= 0) continue;
+    const QRect place = control->geometry();
+    for (QWidget* other : controls) {
+      const QRect at = other->geometry();
+      if (other != control && at.left() >= place.right() && at.top() <= place.bottom() && at.bottom() >= place.top())
+        other->move(at.x() + missing, at.y());
+    }
+    control->resize(place.width() + missing, place.height());
+  }
+}
+
+void TDForm::GrowToHoldControls(QSize Designed, QSize Margin) {
+  const QRect extent = ControlsExtent(DesignedControls());
+  QSize wanted = Designed.expandedTo(QSize(extent.right() + 1 + Margin.width(), extent.bottom() + 1 + Margin.height()));
+  if (const QScreen* monitor = screen()) {
+    const QMargins frame = FrameMargins();
+    const int menuHeight = FMenu ? FMenu->sizeHint().height() : 0;
+    const QSize area = monitor->availableGeometry().size() -
+                       QSize(frame.left() + frame.right(), frame.top() + frame.bottom() + menuHeight);
+    wanted = wanted.boundedTo(area);
+  }
+  wanted = wanted.expandedTo(FClient->size());
+  if (wanted == FClient->size()) return;
+  // A form of fixed size keeps it fixed, at the size that holds its controls.
+  const bool fixed = minimumSize() == maximumSize();
+  if (fixed) setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  SetClientSize(wanted.width(), wanted.height());
+  if (fixed) setFixedSize(size());
 }

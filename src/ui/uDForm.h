@@ -85,6 +85,11 @@ class TDForm : public QWidget {
   // window not yet shown) the size is corrected once the frame appears.
   void SetOuterBounds(QRect Bounds);
 
+  // How much larger than designed the layout is drawn for Font (see the .cpp for the metrics).
+  static QSizeF DesignScale(const QFont& Font);
+  // The controls whose places the form's design gives: the client area's own children.
+  QList<QWidget*> DesignedControls() const;
+
   // Widens ComboBox to 8 pixels from the client area's right edge.
   void StretchComboBox(QComboBox& ComboBox) const;
 
@@ -146,6 +151,15 @@ class TDForm : public QWidget {
   void ApplyOuterBounds(QRect Bounds);
   void ApplyPendingOuterBounds();
   QPushButton* ShownButton(bool Cancel) const;
+  // Once, before the first showing: the design scaled to the font, then widened where a text
+  // still does not fit, and the client area grown to hold it all.
+  bool FDesignFitted = false;
+  // The size came from the settings or the owner: the design does not set it.
+  bool FSizeGiven = false;
+  void FitDesign();
+  void ScaleDesign(QSizeF Scale);
+  void WidenForTexts();
+  void GrowToHoldControls(QSize Designed, QSize Margin);
 };
 
 // The first form created: the main form.

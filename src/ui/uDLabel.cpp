@@ -97,6 +97,18 @@ void TDLabel::FillBitmap() {
   if (OnPaint) OnPaint(*this);
 }
 
+std::int32_t TDLabel::CaptionWidth() const {
+  if (FCaption.empty() || FWordWrap || FFontEffect == ef00 || FDispl.Enabled() || FFontAngle != 0) return 0;
+  // FillBitmap's insets: the last column, the frame, both bevels, the border, then one pixel.
+  std::int32_t insets = 1 + (FBorderStyle == bsSingle ? 4 : 0) + 2;
+  for (const TBevelCut cut : {FBevelOuter, FBevelInner})
+    if (cut != bvNone) insets += 2 * FBevelWidth;
+  if (Color != clNone) insets += 2 * FBorderWidth;
+  const QFontMetrics metrics(BitmapFont.Font);
+  return metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, QString::fromStdString(FCaption)).width() + insets +
+         std::abs(FFontShadow);
+}
+
 void TDLabel::DrawBevel(TDRect& R, TBevelCut Cut) {
   if (Cut == bvNone) return;
   const bool lowered = Cut == bvLowered;

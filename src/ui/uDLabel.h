@@ -67,6 +67,10 @@ class TDLabel : public TDWinControl {
   // Copies the settings.
   void SetDispl(const TDispl& Value) { FDispl.Assign(Value); }
 
+  // The width that shows the caption on one line without shortening; 0 when it wraps or shows
+  // no text.
+  std::int32_t CaptionWidth() const;
+
   // Runs after the label has painted its bitmap.
   std::function<void(TDLabel& Sender)> OnPaint;
 
