@@ -13,7 +13,7 @@ PACKAGES=(
   time ccache clang-format python3
   qt6-base-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
   fontconfig fonts-dejavu-core fonts-liberation2
-  xvfb xauth
+  xvfb xauth openbox x11-utils
   desktop-file-utils xdg-utils appstream lintian dpkg-dev man-db
   libcurl4-openssl-dev ca-certificates libssl-dev
   libsdl2-dev libcanberra-dev sound-theme-freedesktop
@@ -63,41 +63,42 @@ case "${1:-}" in
     ;;
   screenshot)
     build
-    # A real X server, so that the window is placed and drawn as a user would see it.
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-first-paint build/screenshot.png >/dev/null
+    # A real X server with a window manager, so that each window is placed, framed and drawn as a
+    # user would see it.
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-first-paint build/screenshot.png >/dev/null
     echo "build/screenshot.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-msgdlg-shots build/screenshot-msgdlg
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-msgdlg-shots build/screenshot-msgdlg
     # The same in Czech, from the Languages folder beside the program. Settings of their own, so
     # that a language saved by an English run does not win over the system language.
     czech_data=$(mktemp -d)
     LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
-      xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-first-paint build/screenshot-cs.png >/dev/null
+      xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-first-paint build/screenshot-cs.png >/dev/null
     echo "build/screenshot-cs.png"
     LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
-      xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-msgdlg-shots build/screenshot-msgdlg-cs
+      xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-msgdlg-shots build/screenshot-msgdlg-cs
     rm -rf "$czech_data"
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-label-gallery build/screenshot-labels.png
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-label-gallery build/screenshot-labels.png
     echo "build/screenshot-labels.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sysinfo-window build/screenshot-sysinfo.png
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-sysinfo-window build/screenshot-sysinfo.png
     echo "build/screenshot-sysinfo.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-value-dialogs build/screenshot-value
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-find-grid build/screenshot-find.png
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-value-dialogs build/screenshot-value
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-find-grid build/screenshot-find.png
     echo "build/screenshot-find.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-image-viewer build/screenshot-image.png
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-image-viewer build/screenshot-image.png
     echo "build/screenshot-image.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sounds-shot build/screenshot-sounds.png
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-sounds-shot build/screenshot-sounds.png
     czech_data=$(mktemp -d)
     LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
-      xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sounds-shot build/screenshot-sounds-cs.png
+      xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-sounds-shot build/screenshot-sounds-cs.png
     rm -rf "$czech_data"
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-splash-shot build/screenshot-splash.png
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-splash-shot build/screenshot-splash.png
     echo "build/screenshot-splash.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-about-shots build/screenshot-about
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-menu-shots build/screenshot-menu-texture.png build/screenshot-menu-plain.png
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-about-shots build/screenshot-about
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-menu-shots build/screenshot-menu-texture.png build/screenshot-menu-plain.png
     echo "build/screenshot-menu-texture.png build/screenshot-menu-plain.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-color-dialog build/screenshot-color.png
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-color-dialog build/screenshot-color.png
     echo "build/screenshot-color.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-options-shots build/screenshot-options-global.png build/screenshot-options-kinds.png
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-options-shots build/screenshot-options-global.png build/screenshot-options-kinds.png
     echo "build/screenshot-options-global.png build/screenshot-options-kinds.png"
     ;;
   test)
