@@ -178,6 +178,13 @@ void TDForm::ApplyPendingOuterBounds() {
   if (!FPendingOuterBounds || FrameMargins().isNull() || isMaximized() || isMinimized() || FFullScreen) return;
   const QRect bounds = *FPendingOuterBounds;
   FPendingOuterBounds.reset();
+  // A fixed-size form's size is its client area's, taken before any frame was known: the frame
+  // goes around it instead of being cut out of it, and the whole stays on the screen.
+  if (!Sizeable()) {
+    move(bounds.topLeft());
+    KeepOnScreen();
+    return;
+  }
   ApplyOuterBounds(bounds);
 }
 
