@@ -174,8 +174,10 @@ case "${1:-}" in
     base=$(git merge-base HEAD main 2>/dev/null || git rev-parse HEAD)
     mapfile -t changed < <({ git diff --name-only --diff-filter=d "$base"; git ls-files --others --exclude-standard; } |
       grep -E '\.(h|cpp)$' | sort -u)
-    ((${#changed[@]} == 0)) || clang-format -i "${changed[@]}"
-    printf '%s\n' "${changed[@]}"
+    if ((${#changed[@]})); then
+      clang-format -i "${changed[@]}"
+      printf '%s\n' "${changed[@]}"
+    fi
     ;;
   *)
     echo "usage: ./do setup | build | run | screenshot | test | package | bench | sanitize [thread] | fuzz [seconds [target]] | format" >&2
