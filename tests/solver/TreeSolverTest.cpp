@@ -4,24 +4,20 @@
 #include <vector>
 
 #include "core/uOutputFormat.h"
-#include "parser/uParserMsg.h"
 #include "solver/uTreeSolver.h"
 
 namespace {
-std::vector<std::string> Answers(const std::string& Text, TParserMessages* Messages = nullptr) {
-  std::vector<std::string> answers;
-  SolveTrees(Text, [&](const std::string& Answer, std::uint64_t) { answers.push_back(Answer); }, Messages);
+using Lines = std::vector<std::string>;
+
+// The answers of Text; with ReportTexts, also the texts of the reports.
+Lines Answers(const std::string& Text, Lines* ReportTexts = nullptr) {
+  Lines answers;
+  TTreeReported onReport;
+  if (ReportTexts) onReport = [&](const TTreeReport& Report) { ReportTexts->push_back(Report.Text); };
+  SolveTrees(Text, [&](const std::string& Answer, std::uint64_t) { answers.push_back(Answer); }, onReport);
   FreeTree(Root);
   return answers;
 }
-
-std::vector<std::string> MessageTexts(const TParserMessages& Messages) {
-  std::vector<std::string> texts;
-  for (std::int32_t i = 0; i < Messages.Count(); ++i) texts.push_back(Messages[i].Text);
-  return texts;
-}
-
-using Lines = std::vector<std::string>;
 }  // namespace
 
 TEST(TreeSolver, Answers) {
@@ -49,9 +45,9 @@ TEST(TreeSolver, Answers) {
 }
 
 TEST(TreeSolver, MalformedInputIsReportedAndReadOn) {
-  TParserMessages messages;
+  Lines messages;
   EXPECT_EQ(Answers("(x,) 5,L) (3,R ()", &messages), (Lines{"0 5 3 "}));
-  EXPECT_EQ(MessageTexts(messages), (Lines{"'Integer' expected but 'x' found", "'(' expected but '5' found",
+  EXPECT_EQ(messages, (Lines{"'Integer' expected but 'x' found", "'(' expected but '5' found",
                                            "Identifier expected but '(' found"}));
 }
 
@@ -61,9 +57,9 @@ TEST(TreeSolver, OutOfRangeValuesKeepTheirLowByte) {
   RegionalSettings.GroupSeparator = ",";
   RegionalSettings.IntegerGroupSize = 3;
   RegionalSettings.NegativeForm = 1;
-  TParserMessages messages;
+  Lines messages;
   EXPECT_EQ(Answers("(256,) ($FFFFFFFF,L) (#-5,R) ()", &messages), (Lines{"0 255 251 "}));
-  EXPECT_EQ(MessageTexts(messages), (Lines{"Value 256 out of range 0..255", "Value 2,147,483,647 out of range 0..255",
+  EXPECT_EQ(messages, (Lines{"Value 256 out of range 0..255", "Value 2,147,483,647 out of range 0..255",
                                            "Value -5 out of range 0..255"}));
   RegionalSettings = saved;
 }
