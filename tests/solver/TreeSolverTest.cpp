@@ -150,3 +150,41 @@ TEST(TreeSolver, PathsDeeperThanTheRememberedLevels) {
   EXPECT_EQ(node->Left->Left->Left, nullptr);
   FreeTree(Root);
 }
+
+namespace {
+struct TReported {
+  std::uint32_t Tree;
+  TMessageLevel Level;
+  TTextPlace Place;
+  std::string Text;
+  bool operator==(const TReported&) const = default;
+};
+
+std::vector<TReported> Reports(const std::string& Text) {
+  std::vector<TReported> reports;
+  SolveTrees(Text, [](const std::string&, std::uint64_t) {},
+             [&](const TTreeReport& R) { reports.push_back({R.Tree, R.Level, R.Place, R.Text}); });
+  FreeTree(Root);
+  return reports;
+}
+}  // namespace
+
+TEST(TreeSolver, EachBranchLackingAValueIsNamedOnce) {
+  // L and R lack values; RR, below R, is the same fault. Each is shown at its deepest pair.
+  EXPECT_EQ(Reports("(1,) (2,LLL) (3,LL) (4,RRR) (5,RRRL) ()"),
+            (std::vector<TReported>{
+                {1, mlError, {0, 5, 12}, "node 'L' has no value; '(2,LLL)' hangs below it"},
+                {1, mlError, {0, 28, 36}, "node 'R' has no value; '(5,RRRL)' hangs below it"},
+            }));
+}
+
+TEST(TreeSolver, ADeepPathIsExplainedWithoutRecursionAndShownShortened) {
+  const std::string deep(200000, 'l');
+  const std::vector<TReported> reports = Reports("(1," + deep + ")\n(2," + deep + ")");
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].Place, (TTextPlace{0, 0, 200004}));
+  EXPECT_EQ(reports[0].Text, "the root has no value; '(1," + std::string(37, 'l') + "...' hangs below it");
+  // Not complete anyway: the path given twice did not change the answer.
+  EXPECT_EQ(reports[1].Level, mlWarning);
+  EXPECT_EQ(reports[1].Text, "node '" + std::string(40, 'l') + "...' is given twice");
+}
