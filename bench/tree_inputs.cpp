@@ -78,7 +78,16 @@ std::string EveryTenthIncomplete(std::size_t Bytes) {
       std::string child = paths[Generator() % paths.size()] + (Generator() % 2 ? 'R' : 'L');
       if (std::find(paths.begin(), paths.end(), child) == paths.end()) paths.push_back(child);
     }
-    if (t % 10 == 9) paths.erase(paths.begin() + Generator() % paths.size());
+    if (t % 10 == 9) {
+      // A node with a child (or the only one) leaves the tree not complete when it goes.
+      std::vector<std::size_t> inner;
+      for (std::size_t i = 0; i < paths.size(); ++i)
+        if (paths.size() == 1 || std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
+              return p.size() == paths[i].size() + 1 && p.starts_with(paths[i]);
+            }))
+          inner.push_back(i);
+      paths.erase(paths.begin() + std::ptrdiff_t(inner[Generator() % inner.size()]));
+    }
     std::shuffle(paths.begin(), paths.end(), Generator);
     for (const auto& p : paths) Pair(out, RandomValue(), p);
     out += "()\n";

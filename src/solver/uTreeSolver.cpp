@@ -519,7 +519,13 @@ class TTreeExplainer {
   }
 
   void AddMissing(std::uint32_t Tree, std::int32_t Node, std::size_t Depth, std::vector<TTreeReport>& Reports) {
-    const TGivenPair& below = FPairs[std::size_t(FNodes[std::size_t(Node)].DeepestPair)];
+    const std::int32_t deepest = FNodes[std::size_t(Node)].DeepestPair;
+    if (deepest < 0) {
+      // Only the root of a tree without pairs has none below it: shown at its closing pair.
+      Reports.push_back(TTreeReport{Tree, mlError, FPairStart, Translate("the root has no value"), std::nullopt});
+      return;
+    }
+    const TGivenPair& below = FPairs[std::size_t(deepest)];
     std::string text = Depth == 0 ? ReplaceParam(Translate("the root has no value; %1 hangs below it"),
                                                  {Abbreviated(below.Text)})
                                   : ReplaceParam(Translate("node %1 has no value; %2 hangs below it"),
