@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   bool missingNamed = false, duplicateNamed = false;
   // The reports of a tree follow its answer: its reasons are checked at the next answer or the end.
   const auto checkReasons = [&] {
-    if (Size % 2 && trees > 0 && ((lastAnswer == "not complete" && !missingNamed) ||
-                                  (lastAnswer == "duplicate node" && !duplicateNamed)))
+    if (Size % 2 && trees > 0 &&
+        ((lastAnswer == "not complete" && !missingNamed) || (lastAnswer == "duplicate node" && !duplicateNamed)))
       __builtin_trap();
   };
   TTreeReported onReport;

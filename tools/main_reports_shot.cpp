@@ -29,8 +29,10 @@ int main(int argc, char** argv) {
   if (!picture) return 2;
   // An existing per-user directory: the usual start, not a first run that asks for the options.
   const char* dataHome = std::getenv("XDG_DATA_HOME");
-  const std::filesystem::path data = dataHome && dataHome[0] == '/' ? std::filesystem::path(dataHome)
-                                     : std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/") / ".local/share";
+  const std::filesystem::path data =
+      dataHome && dataHome[0] == '/'
+          ? std::filesystem::path(dataHome)
+          : std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/") / ".local/share";
   std::filesystem::create_directories(data / "Morvek" / "treelevels");
   int programArgc = 1;
   TDApplication application(programArgc, argv);

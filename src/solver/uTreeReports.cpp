@@ -39,7 +39,8 @@ TTreeReportTexts::TFound TTreeReportTexts::Find(const TTextPlace& Place) {
   const std::size_t offset = std::min(FLineStarts[line] + std::size_t(std::max(Place.StartColumn, 0)), FText.size());
   const auto part = std::size_t(std::upper_bound(FParts.begin(), FParts.end(), offset,
                                                  [](std::size_t At, const TTextPart& P) { return At < P.Start; }) -
-                                FParts.begin()) - 1;
+                                FParts.begin()) -
+                    1;
   const std::size_t partStart = FParts[part].Start;
   const std::size_t lineStart = std::max(FLineStarts[line], partStart);
   const auto column = std::int32_t(offset - lineStart);

@@ -36,8 +36,8 @@ class TTreeReportTexts {
  private:
   struct TFound {
     std::size_t Part;
-    TTextPlace Place;  // in the part
-    std::size_t Offset;  // of the place's start in the text
+    TTextPlace Place;       // in the part
+    std::size_t Offset;     // of the place's start in the text
     std::size_t LineStart;  // of its line in the part, in the text
   };
   TFound Find(const TTextPlace& Place);

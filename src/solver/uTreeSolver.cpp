@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstring>
-#include <climits>
 #include <new>
 #include <optional>
 #include <string>
@@ -526,10 +526,10 @@ class TTreeExplainer {
       return;
     }
     const TGivenPair& below = FPairs[std::size_t(deepest)];
-    std::string text = Depth == 0 ? ReplaceParam(Translate("the root has no value; %1 hangs below it"),
-                                                 {Abbreviated(below.Text)})
-                                  : ReplaceParam(Translate("node %1 has no value; %2 hangs below it"),
-                                                 {Abbreviated(below.Path.substr(0, Depth)), Abbreviated(below.Text)});
+    std::string text =
+        Depth == 0 ? ReplaceParam(Translate("the root has no value; %1 hangs below it"), {Abbreviated(below.Text)})
+                   : ReplaceParam(Translate("node %1 has no value; %2 hangs below it"),
+                                  {Abbreviated(below.Path.substr(0, Depth)), Abbreviated(below.Text)});
     Reports.push_back(TTreeReport{Tree, mlError, below.Place, std::move(text), std::nullopt});
   }
 
@@ -560,8 +560,8 @@ class TTreeReporter {
     FReports.clear();
     for (std::int32_t i = 0; i < Messages.Count(); ++i) {
       const TParserMessage& message = Messages[i];
-      FReports.push_back(TTreeReport{FTree, message.Level, {message.Line, message.StartColumn, message.EndColumn},
-                                     message.Text, std::nullopt});
+      FReports.push_back(TTreeReport{
+          FTree, message.Level, {message.Line, message.StartColumn, message.EndColumn}, message.Text, std::nullopt});
     }
     Messages.Clear();
     if (NotComplete || Duplicate) Explain(NotComplete);

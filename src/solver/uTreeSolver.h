@@ -51,7 +51,7 @@ struct TTreeReport {
   // that is not complete anyway).
   TMessageLevel Level = mlError;
   TTextPlace Place;
-  std::string Text;  // translated
+  std::string Text;                      // translated
   std::optional<TTextPlace> FirstGiven;  // a path given twice: where it was given first
 };
 

@@ -124,7 +124,8 @@ TEST_F(TreeReportsMemo, AHundredThousandReportsShowTheFirstTenThousand) {
   EXPECT_EQ(memo[9999], "[Error] (10000, 1..6): Tree 10000: the root has no value; '(1,L)' hangs below it");
   EXPECT_EQ(memo[10000], NumberToText(std::int64_t(90000), 0, ofRegional) + " more reports left out");
   ASSERT_EQ(ReportCountEntries().size(), 1u);
-  EXPECT_EQ(ReportCountEntries()[0].first, "Reports about the trees: " + NumberToText(std::int64_t(100000), 0, ofRegional));
+  EXPECT_EQ(ReportCountEntries()[0].first,
+            "Reports about the trees: " + NumberToText(std::int64_t(100000), 0, ofRegional));
 }
 
 TEST_F(TreeReportsMemo, DoubleClickSelectsTheLine) {
