@@ -16,14 +16,22 @@ bool WriteSamples(const std::string& Dir) {
   return written;
 }
 
-bool ReadSamples(const std::string& Dir, std::string& Text) {
+bool ReadSamples(const std::string& Dir, std::string& Text, std::vector<TTextPart>* Parts) {
   std::u16string joined;
   std::u16string text;
   bool allRead = true;
+  std::size_t start = 0;
   for (unsigned mode = 0; mode < SampleModes; ++mode)
     for (unsigned depth = 0; depth < SampleDepths; ++depth) {
-      if (ReadWideStringFromFile(Dir + SampleFileName(mode, depth), text)) joined += text;
-      else allRead = false;
+      const std::string fileName = Dir + SampleFileName(mode, depth);
+      if (!ReadWideStringFromFile(fileName, text)) {
+        allRead = false;
+        continue;
+      }
+      joined += text;
+      if (!Parts) continue;
+      Parts->push_back({fileName, start});
+      start += WideToUtf8(text).size();
     }
   Text = WideToUtf8(joined);
   return allRead;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "TreeReportCases.h"
+
 namespace {
 const std::string Program = std::string(TL_TEST_BINARY_DIR) + "/treelevels-solve";
 
@@ -117,7 +119,9 @@ TEST(SolveCli, UnreadableInputs) {
 TEST(SolveCli, HelpAndUnknownOptions) {
   const TRun help = RunSolve("--help");
   EXPECT_EQ(help.ExitCode, 0);
-  EXPECT_TRUE(help.Out.starts_with("Usage: treelevels-solve [--no-time] [--generate-samples DIR]")) << help.Out;
+  EXPECT_TRUE(help.Out.starts_with("Usage: treelevels-solve [--no-time] [--explain] [--generate-samples DIR]"))
+      << help.Out;
+  EXPECT_NE(help.Out.find("FILE:LINE:COLUMN: error|warning|note: TEXT"), std::string::npos);
   const TRun unknown = RunSolve("--fast");
   EXPECT_EQ(unknown.ExitCode, 2);
   EXPECT_NE(unknown.Err.find("bad option --fast"), std::string::npos);
@@ -182,4 +186,45 @@ TEST(SolveCli, NotEnoughMemoryEndsThatFileAndTheRunGoesOn) {
                                                    ": not enough memory \\([1-9]\\d* bytes asked for\\)\n")))
       << run.Err;
   for (const std::string& file : {small, huge, large}) std::filesystem::remove(file);
+}
+
+namespace {
+std::string GnuText(const std::vector<std::string>& Lines, const std::string& FileName) {
+  std::string text;
+  for (std::string line : Lines) {
+    line.replace(0, 4, FileName);  // "FILE"
+    text += line + "\n";
+  }
+  return text;
+}
+}  // namespace
+
+TEST(SolveCli, ExplainWritesEachReportGnuStyleAndChangesNothingElse) {
+  for (const TTreeReportCase& c : TreeReportCases()) {
+    const std::string file = WriteFile("explain.txt", c.Input);
+    const TRun plain = RunSolve("--no-time " + file);
+    const TRun explained = RunSolve("--no-time --explain " + file);
+    EXPECT_EQ(explained.Err, GnuText(c.Gnu, file)) << c.Name;
+    EXPECT_EQ(explained.Out, plain.Out) << c.Name;
+    EXPECT_EQ(explained.ExitCode, plain.ExitCode) << c.Name;
+    EXPECT_TRUE(plain.Err.empty()) << c.Name;
+    std::filesystem::remove(file);
+  }
+}
+
+TEST(SolveCli, ExplainNamesStandardInputAndTheSampleFiles) {
+  const TRun in = RunSolve("--no-time --explain", "(1,) ()\n(3,L) ()");
+  EXPECT_EQ(in.Out, "1 \nnot complete\n");
+  EXPECT_EQ(in.Err, "-:2:1: error: Tree 2: the root has no value; '(3,L)' hangs below it\n");
+
+  const auto samples = std::filesystem::temp_directory_path() / ("tl-cli-explain-" + std::to_string(getpid()));
+  std::filesystem::create_directories(samples);
+  std::ofstream(samples / "Tree0-0.txt", std::ios::binary) << "(1,) ()\n";
+  std::ofstream(samples / "Tree2-13.txt", std::ios::binary) << "(1,) ()\n\t(7,) (2,) (8,R) ()\n";
+  const TRun joined = RunSolve("--no-time --explain --read-samples " + samples.string());
+  // The 40 missing sample files are named before.
+  const std::string reports = (samples / "Tree2-13.txt").string() + ":2:14: error: Tree 3: the root is given twice\n" +
+                              (samples / "Tree2-13.txt").string() + ":2:9: note: first given here\n";
+  EXPECT_TRUE(joined.Err.ends_with("Tree2-12.txt\n" + reports)) << joined.Err;
+  std::filesystem::remove_all(samples);
 }
