@@ -368,8 +368,7 @@ void TfMsgDlg::SetShiftMode(bool Value) {
 }
 
 void TfMsgDlg::CloseProgram() {
-  // The dialog itself is the first form when the program has none of its own.
-  if (FShiftMode || !MainForm || MainForm == this) std::_Exit(1);
+  if (FShiftMode || !MainForm) std::_Exit(1);
   MainForm->close();
   close();
 }

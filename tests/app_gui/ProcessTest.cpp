@@ -168,6 +168,20 @@ TEST_F(ProgramRuns, EndingSignalsEndCleanly) {
   }
 }
 
+TEST_F(ProgramRuns, AStartUpMessageLeftToTimeOutLetsTheStartGoOn) {
+  // A directory where the lock file belongs: reported at start-up, and the program runs unguarded.
+  fs::path lock = SocketFile();
+  lock.replace_extension(".lock");
+  fs::create_directories(lock);
+  QProcess& program = Start({});
+  // Nobody answers: the message (shown before the log exists) closes after its 15 s and start-up
+  // goes on to the main window.
+  ASSERT_FALSE(program.waitForFinished(20000)) << "ended by itself with exit code " << program.exitCode();
+  EXPECT_FALSE(fs::exists(SocketFile())) << "no message: the lock was taken";
+  ::kill(pid_t(program.processId()), SIGTERM);
+  ExpectCleanEnd(program);
+}
+
 TEST_F(ProgramRuns, ASecondStartEndsWithExitCode1AndTheFirstRuns) {
   QProcess& first = Start({});
   ASSERT_TRUE(Listening());

@@ -33,8 +33,7 @@ class ColorDialog : public ::testing::Test {
     SavedRegional = RegionalSettings;
     RegionalSettings = TRegionalSettings{};
     RegionalSettings.IntegerGroupSize = 3;
-    Main = std::make_unique<TDForm>("fMain");
-    ASSERT_EQ(MainForm, Main.get());
+    NewMain();
   }
   void TearDown() override {
     IniFile = nullptr;
@@ -42,6 +41,11 @@ class ColorDialog : public ::testing::Test {
     RegionalSettings = SavedRegional;
   }
 
+  // The program's main window, owner of the dialog.
+  void NewMain() {
+    Main = std::make_unique<TDForm>("fMain");
+    MainForm = Main.get();
+  }
   // Opens without waiting, the applied colours collected.
   TfGColor& OpenPreviewing(TColor Color, TColor Default = clWhite) {
     EXPECT_TRUE(GetColor("Pick", Color, Default, [this](TColor C) { Applied.push_back(C); }));
@@ -429,7 +433,7 @@ TEST_F(ColorDialog, TheWindowDiesWithItsOwnerAndTheReferenceIsCleared) {
   ASSERT_NE(GColorDialog(), nullptr);
   Main.reset();
   EXPECT_EQ(GColorDialog(), nullptr);
-  Main = std::make_unique<TDForm>("fMain");
+  NewMain();
   TfGColor& again = OpenPreviewing(clLime);
   EXPECT_EQ(again.CurrentColor, clLime);
 }
@@ -461,7 +465,7 @@ TEST_F(ColorDialog, SettingsKeepTheListChoices) {
     EXPECT_NE(saved.find("BitDepth=2"), std::string::npos) << saved;
     EXPECT_NE(saved.find("NF=" + std::to_string(c.NFIndex)), std::string::npos) << saved;
     Main.reset();  // a new dialog reads the next case
-    Main = std::make_unique<TDForm>("fMain");
+    NewMain();
     IniFile = nullptr;
   }
 }

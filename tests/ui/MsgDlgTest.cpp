@@ -398,8 +398,8 @@ TEST_F(MessageDialog, ViewMessagesWithAnEmptyHistorySaysSo) {
 
 TEST_F(MessageDialog, ClosingTheMainFormFromTheDialogLeavesTheMessageUnanswered) {
   TDForm main("fMainForDialog");
+  MainForm = &main;
   main.show();
-  ASSERT_EQ(MainForm, &main);
   TMsgDlgDriver driver({[](TfMsgDlg& d) { QTest::mouseClick(d.ButtonExit, Qt::LeftButton); }});
   Information("Quit from here");
   EXPECT_TRUE(driver.Finished());

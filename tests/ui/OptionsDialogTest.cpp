@@ -124,6 +124,7 @@ class OptionsDialogTest : public testing::Test {
  protected:
   void SetUp() override {
     Main = std::make_unique<TDForm>("fTestMain");
+    MainForm = Main.get();
     ClearEntries();
   }
   void TearDown() override {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 #include <QTimer>
 
@@ -10,9 +11,10 @@
 #include "ui/uDForm.h"
 
 namespace {
+// The program's main window.
 class TCountingForm : public TDForm {
  public:
-  using TDForm::TDForm;
+  explicit TCountingForm(const std::string& Name) : TDForm(Name) { MainForm = this; }
   int CloseQueries = 0;
 
  protected:
@@ -62,6 +64,24 @@ TEST(Terminate, ClosingTheMainFormEndsTheLoopWithOtherWindowsOpen) {
   main.show();
   TDForm other("fOther");
   other.show();
+  QTimer::singleShot(0, &main, [&] { main.close(); });
+  EXPECT_TRUE(LoopEnded(App()));
+  EXPECT_EQ(main.CloseQueries, 1);
+}
+
+TEST(Terminate, WindowsBeforeTheMainFormEndNothingWhenTheyClose) {
+  {
+    // A message or dialog before the main window: closed by its close box, and modal.
+    TDForm early("fEarly");
+    early.show();
+    early.close();
+    TDForm question("fQuestion");
+    QTimer::singleShot(0, &question, [&] { question.close(); });
+    EXPECT_EQ(question.ShowModal(), mrCancel);
+  }
+  EXPECT_FALSE(TDApplication::Terminated());
+  TCountingForm main("fMain");
+  main.show();
   QTimer::singleShot(0, &main, [&] { main.close(); });
   EXPECT_TRUE(LoopEnded(App()));
   EXPECT_EQ(main.CloseQueries, 1);
