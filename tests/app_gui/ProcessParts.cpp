@@ -5,18 +5,22 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/uMain.h"
+#include "files/ScriptedPresenter.h"
 #include "files/uFiles.h"
 #include "platform/ShellOpen.h"
 #include "shell/uCommon.h"
 #include "shell/uMsg.h"
 #include "shell/uMultiIns.h"
 #include "shell/uSplash.h"
+#include "ui/uDApplication.h"
 #include "ui/uDForm.h"
 
 namespace {
@@ -36,6 +40,29 @@ TEST(ProcessPart, DISABLED_StartUpReport) {
   CommonFree();
   MessagePresenter = answering;
   std::ofstream(Environment("TL_PART_REPORT")) << "splash " << splash << ", minimized " << minimized;
+}
+
+// A whole run whose final save of the settings meets a directory in the file's place: the message
+// of that failure comes during shutdown, and its Retry, once the way is clear, saves.
+TEST(ProcessPart, DISABLED_FinalSaveFailsUntilRetried) {
+  std::filesystem::create_directories(UserDir);
+  std::ofstream(MainIniFile) << "[Global Options]\nAutomaticallyCheckForUpdate=0\n";
+  const std::string settings = MainIniFile;
+  TScriptedPresenter presenter;
+  presenter.Answers = {0};
+  presenter.During = [&] { std::filesystem::remove(settings); };
+  QTimer::singleShot(0, [&] {
+    MessagePresenter = &presenter;
+    std::filesystem::remove(settings);
+    std::filesystem::create_directory(settings);
+    TDApplication::Terminate();
+  });
+  RunMainWindow();
+  std::ifstream in(settings, std::ios::binary);
+  const std::string saved(std::istreambuf_iterator<char>(in), {});
+  std::ofstream report(Environment("TL_PART_REPORT"));
+  for (const std::string& text : presenter.Texts) report << text << "\n";
+  report << "saved " << (saved.find("[fMain]") != std::string::npos);
 }
 
 // Runs as the installation's instance in TL_PART_RUNTIME_DIR, opens a file with xdg-open and ends

@@ -182,6 +182,31 @@ TEST_F(ProgramRuns, AStartUpMessageLeftToTimeOutLetsTheStartGoOn) {
   ExpectCleanEnd(program);
 }
 
+TEST_F(ProgramRuns, AMessageDuringShutdownIsShownAndWaitsForItsAnswer) {
+  QProcess& program = Start({});
+  ASSERT_TRUE(Listening());
+  const fs::path settings = UserDir() / "treelevels.ini";
+  fs::remove(settings);
+  fs::create_directory(settings);
+  ::kill(pid_t(program.processId()), SIGTERM);
+  // The failed final save asks Retry or Ignore; left alone, it takes Ignore after its 15 s.
+  EXPECT_FALSE(program.waitForFinished(5000)) << "ended without asking";
+  EXPECT_EQ(ExitCode(program), 0);
+  const std::string log = ReadAll(LogFile());
+  EXPECT_NE(log.find("\tE\tError Code 21 - Is a directory: " + settings.string() + "\r\n"), std::string::npos) << log;
+  EXPECT_TRUE(log.ends_with("\tI\tFinished\r\n")) << log;
+}
+
+TEST_F(ProgramRuns, AFailedFinalSaveOffersRetryThatSaves) {
+  const fs::path report = Root / "report.txt";
+  QProcessEnvironment part;
+  part.insert("TL_PART_REPORT", QString::fromStdString(report.string()));
+  EXPECT_EQ(ExitCode(StartPart("FinalSaveFailsUntilRetried", {}, part)), 0);
+  const std::string text = ReadAll(report);
+  EXPECT_TRUE(text.starts_with("Error Code 21 - Is a directory\n'")) << text;
+  EXPECT_TRUE(text.ends_with("treelevels.ini'\nsaved 1")) << text;
+}
+
 TEST_F(ProgramRuns, ASecondStartEndsWithExitCode1AndTheFirstRuns) {
   QProcess& first = Start({});
   ASSERT_TRUE(Listening());

@@ -7,6 +7,7 @@
 
 #include <QTimer>
 
+#include "platform/MainThread.h"
 #include "ui/uDApplication.h"
 #include "ui/uDForm.h"
 
@@ -35,6 +36,8 @@ bool LoopEnded(TDApplication& Application) {
   });
   rescue.start(10000);
   EXPECT_EQ(Application.Run(), 0);
+  // The program would end here; the tests after this one go on with workers' hand-overs.
+  EndMainThreadShutdown();
   return !stuck;
 }
 
