@@ -1,6 +1,7 @@
 #include "shell/uCommon.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -120,7 +121,7 @@ void ReadDesktopState(bool FirstRun) {
 
 bool ShowGlobalOptions() { return ShowOptions("Global Options", GlobalOptions, GlobalParams, GlobalOptionChanged); }
 
-TUpdateCheck StartUpdateCheck = CheckForUpdate;
+TUpdateCheck StartUpdateCheck = CheckForUpdateInBackground;
 
 std::string ProcessCommandLine() {
   std::vector<std::string> arguments;
@@ -155,8 +156,6 @@ void CommonCreate() {
   if (GlobalParams[goShowSplashScreenWhenApplicationStarts].Bool() &&
       commandLine.find("-Minimized") == std::string::npos)
     ShowSplashScreen();
-  StartUpUpdateCheck(GlobalParams[goAutomaticallyCheckForUpdate].Bool(),
-                     GlobalParams[goCheckForUpdateDaysPeriod].Num, StartUpdateCheck);
 }
 
 void CommonForm(TDForm& Form) {
@@ -172,6 +171,12 @@ void CommonForm(TDForm& Form) {
   TranslateForm(Form);
   if (!UserDirExisted) ShowGlobalOptions();
   HideSplashScreen(false);
+  // From the loop, so after the main window is shown; not at all when the run ends before.
+  QTimer::singleShot(0, qApp, [] {
+    if (MainForm && MainForm->isVisible())
+      StartUpUpdateCheck(GlobalParams[goAutomaticallyCheckForUpdate].Bool(),
+                         GlobalParams[goCheckForUpdateDaysPeriod].Num, StartUpdateCheck);
+  });
 }
 
 void CommonFree() {

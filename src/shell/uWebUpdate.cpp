@@ -26,7 +26,7 @@ namespace {
 constexpr const char* CannotReceive = "%1, can not receive project version from %2!";
 
 std::function<void(bool)> UpdateItemEnabler;
-// The transfer of the check on demand, which shutdown aborts.
+// The transfer of the check on the worker, which shutdown aborts.
 THttpGet Transfer;
 std::thread Worker;
 std::atomic<bool> WorkerDone = true;
@@ -174,7 +174,7 @@ bool StartUpUpdateCheck(bool Automatic, int PeriodDays, const std::function<void
 
 void SetUpdateItemEnabler(std::function<void(bool Enabled)> Enabler) { UpdateItemEnabler = std::move(Enabler); }
 
-void CheckForUpdateOnDemand() {
+void CheckForUpdateInBackground(bool ShowLatest) {
   if (CheckRunning) return;
   // The last worker gave the item back and needs the main thread no more.
   if (Worker.joinable()) Worker.join();
@@ -182,7 +182,7 @@ void CheckForUpdateOnDemand() {
   SetItemEnabled(false);
   CheckRunning = true;
   WorkerDone = false;
-  Worker = std::thread(RunWorker);
+  Worker = std::thread(RunWorker, ShowLatest);
 }
 
 void EndUpdateCheck(const std::function<void()>& ServeHandOvers) {

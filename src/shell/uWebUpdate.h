@@ -1,5 +1,5 @@
 // The update check: the version published on the web against ours, at start-up when due and on
-// demand from the menu, the latter on a worker thread.
+// demand from the menu, both on a worker thread.
 #pragma once
 
 #include <cstdint>
@@ -42,15 +42,18 @@ std::string GetWebVersion(const std::string& WebAddress);
 // a web address the automatic check does nothing.
 void CheckForUpdate(bool ShowLatest);
 
-// The start-up step: when Automatic is on and the check is due, runs Check now and sets
-// LastUpdate to now. Returns whether it ran.
-bool StartUpUpdateCheck(bool Automatic, int PeriodDays, const std::function<void(bool)>& Check = CheckForUpdate);
-
-// The menu item's state while a check on demand runs; the menu sets it.
+// The menu item's state while a check on the worker runs; the menu sets it.
 void SetUpdateItemEnabler(std::function<void(bool Enabled)> Enabler);
-// The menu's action: sets LastUpdate to now and runs the check on a worker thread, the item
-// disabled meanwhile and enabled again however the check ends. Nothing while one runs.
-void CheckForUpdateOnDemand();
-// Shutdown: aborts a running check on demand at once and waits for its worker, calling
-// ServeHandOvers meanwhile, so that a worker waiting for the main thread can finish.
+// The menu's action, and start-up's when due: sets LastUpdate to now and runs the check on a
+// worker thread, the item disabled meanwhile and enabled again however the check ends. Nothing
+// while one runs.
+void CheckForUpdateInBackground(bool ShowLatest);
+
+// The start-up step: when Automatic is on and the check is due, starts Check and sets
+// LastUpdate to now. Returns whether it started.
+bool StartUpUpdateCheck(bool Automatic, int PeriodDays,
+                        const std::function<void(bool)>& Check = CheckForUpdateInBackground);
+
+// Shutdown: aborts a running check at once and waits for its worker, calling ServeHandOvers
+// meanwhile, so that a worker waiting for the main thread can finish.
 void EndUpdateCheck(const std::function<void()>& ServeHandOvers);

@@ -3,7 +3,9 @@
 // them chosen and judges what it reports. Run alone they do nothing (disabled).
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "shell/uCommon.h"
 #include "shell/uMsg.h"
 #include "shell/uMultiIns.h"
+#include "shell/uProjectInfo.h"
 #include "shell/uSplash.h"
 #include "ui/uDApplication.h"
 #include "ui/uDForm.h"
@@ -63,6 +66,30 @@ TEST(ProcessPart, DISABLED_FinalSaveFailsUntilRetried) {
   std::ofstream report(Environment("TL_PART_REPORT"));
   for (const std::string& text : presenter.Texts) report << text << "\n";
   report << "saved " << (saved.find("[fMain]") != std::string::npos);
+}
+
+// A whole run with the automatic update check due against TL_PART_WEB, whose server never
+// answers: reports when the main window showed (milliseconds from the part's start) and that
+// the check was running then; ends the run once the file TL_PART_ASKED says the server has the
+// request.
+TEST(ProcessPart, DISABLED_StartUpCheckAgainstASilentServer) {
+  std::filesystem::create_directories(UserDir);
+  std::ofstream(MainIniFile) << "[Global Options]\nAutomaticallyCheckForUpdate=1\n";
+  SetProjectInfo(piWeb, Environment("TL_PART_WEB"));
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  qint64 shownAfter = -1;
+  bool checking = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (shownAfter < 0 && fMain && fMain->isVisible()) shownAfter = sinceStart.elapsed();
+    const auto* item = fMain ? fMain->findChild<QAction*>("CheckForUpdate1") : nullptr;
+    if (shownAfter >= 0 && item && !item->isEnabled()) checking = true;
+    if (checking && std::filesystem::exists(Environment("TL_PART_ASKED"))) TDApplication::Terminate();
+  });
+  watch.start(10);
+  RunMainWindow();
+  std::ofstream(Environment("TL_PART_REPORT")) << "shown after " << shownAfter << " ms, checking " << checking;
 }
 
 // Runs as the installation's instance in TL_PART_RUNTIME_DIR, opens a file with xdg-open and ends

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "LoopbackServer.h"
 #include "shell/uHandover.h"
 #include "shell/uMultiIns.h"
 #include "shell/uParams.h"
@@ -205,6 +206,27 @@ TEST_F(ProgramRuns, AFailedFinalSaveOffersRetryThatSaves) {
   const std::string text = ReadAll(report);
   EXPECT_TRUE(text.starts_with("Error Code 21 - Is a directory\n'")) << text;
   EXPECT_TRUE(text.ends_with("treelevels.ini'\nsaved 1")) << text;
+}
+
+TEST_F(ProgramRuns, TheStartUpUpdateCheckHoldsUpNoWindow) {
+  TLoopbackServer server;
+  server.Route("/version.txt", TLoopbackServer::Silence());
+  const fs::path report = Root / "report.txt";
+  QProcessEnvironment part;
+  part.insert("TL_PART_REPORT", QString::fromStdString(report.string()));
+  part.insert("TL_PART_WEB", QString::fromStdString(server.Address()));
+  const fs::path asked = Root / "asked";
+  part.insert("TL_PART_ASKED", QString::fromStdString(asked.string()));
+  QProcess& run = StartPart("StartUpCheckAgainstASilentServer", {}, part);
+  // The part ends the run once the server has the request.
+  EXPECT_TRUE(Eventually([&] { return !server.Requests().empty(); }));
+  WriteAll(asked, "");
+  EXPECT_EQ(ExitCode(run), 0);
+  const std::string text = ReadAll(report);
+  const std::string shown = "shown after ";
+  ASSERT_TRUE(text.starts_with(shown) && text.ends_with(" ms, checking 1")) << text;
+  EXPECT_LT(std::stol(text.substr(shown.size())), 2000) << text;
+  EXPECT_EQ(server.Requests(), std::vector<std::string>{"/version.txt"});
 }
 
 TEST_F(ProgramRuns, ASecondStartEndsWithExitCode1AndTheFirstRuns) {

@@ -60,7 +60,7 @@ class UpdateMenu : public testing::Test {
   void TearDown() override {
     if (MainLog) CommonFree();
     MessagePresenter = Answering;
-    StartUpdateCheck = CheckForUpdate;
+    StartUpdateCheck = CheckForUpdateInBackground;
     SetProjectInfo(piWeb, "");
     UpdateLimits = {};
   }

@@ -326,20 +326,20 @@ TEST_F(OnDemand, RunsOnAWorkerWithTheItemDisabled) {
   TOpenRecorder opened;
   Presenter.Answers = {0};
   const double before = Now();
-  CheckForUpdateOnDemand();
+  CheckForUpdateInBackground(true);
   EXPECT_GE(LastUpdate, before);
   ASSERT_TRUE(Server.WaitHolding(5000));
   {
     std::lock_guard lock(Lock);
     EXPECT_EQ(ItemStates, std::vector<bool>{false});
   }
-  CheckForUpdateOnDemand();  // a second click meanwhile does nothing
+  CheckForUpdateInBackground(true);  // a second click meanwhile does nothing
   Server.Release("3.0.0.0");
   ASSERT_TRUE(WaitItemBack());
   EXPECT_EQ(ItemStates, (std::vector<bool>{false, true}));
   EXPECT_EQ(opened.Wait(), std::vector<std::string>{Server.Address() + "treelevels.zip"});
   // A click as soon as the item is back starts the next check.
-  CheckForUpdateOnDemand();
+  CheckForUpdateInBackground(true);
   {
     std::lock_guard lock(Lock);
     EXPECT_EQ(ItemStates, (std::vector<bool>{false, true, false}));
@@ -351,7 +351,7 @@ TEST_F(OnDemand, RunsOnAWorkerWithTheItemDisabled) {
 }
 
 TEST_F(OnDemand, ShutdownAbortsTheTransferAndLogsWithoutShowing) {
-  CheckForUpdateOnDemand();
+  CheckForUpdateInBackground(true);
   ASSERT_TRUE(Server.WaitHolding(5000));
   EndUpdateCheck({});
   EXPECT_TRUE(Ignores.empty());
