@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -130,6 +131,16 @@ std::string ProcessCommandLine() {
 }
 
 namespace {
+// Nobody may be there to answer a question: the start after log-in, which the autostart entry
+// makes minimized; and a start that only asks the running instance to end must not start another.
+bool UnattendedStart() {
+  const QStringList arguments = QCoreApplication::arguments();
+  return std::any_of(arguments.begin() + std::min<qsizetype>(1, arguments.size()), arguments.end(), [](const QString& A) {
+    const std::string token = A.toStdString();
+    return TokenNames(token, "Exit") || TokenNames(token, "Minimized");
+  });
+}
+
 void RegisterShellParams() {
   RegisterParam("Help", "Displays this help dialog", [](std::string_view) { HelpParams(); });
   RegisterParam("Minimized", "Minimizes application", [](std::string_view) {
@@ -144,7 +155,7 @@ void CommonCreate() {
   InitPaths();
   const std::string commandLine = ProcessCommandLine();
   // Nothing of this start may be written: the running instance owns the log and the settings.
-  if (!InitInstance(commandLine)) std::_Exit(1);
+  if (!InitInstance(commandLine, UnattendedStart())) std::_Exit(1);
   InitializeLog();
   FormTextureFileName = GraphDir + "Form.png";
   // Copies of rewrites that ended with their process are never needed again.

@@ -59,7 +59,8 @@ extern TUpdateCheck StartUpdateCheck;
 std::string ProcessCommandLine();
 
 // Before the main form: the single instance (a later start hands its command line over and
-// ends with exit code 1), the log, the settings file, the dictionary and the splash screen.
+// ends with exit code 1, as it does when the running one does not answer and the user, or an
+// unattended start, cancels), the log, the settings file, the dictionary and the splash screen.
 void CommonCreate();
 // After the main form: this start's command line and from then on those handed over, the common
 // menu items, the form's translation, the splash screen let go, and the update check when due

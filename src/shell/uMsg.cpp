@@ -14,8 +14,6 @@ const TArrayOfString MessageLevelStr = EnumNames(MessageLevelIds);
 TMessagePresenter* MessagePresenter = nullptr;
 
 namespace {
-constexpr std::uint16_t DialogTimeLimit = 15;
-
 struct TMessageOutcome {
   int Result;
   bool Shown;

@@ -41,6 +41,9 @@ struct TIgnore {
   std::uint16_t TimeLeft = 0;  // seconds; 0 = no limit
 };
 
+// Seconds a message waits for its answer.
+inline constexpr std::uint16_t DialogTimeLimit = 15;
+
 // The history of this run; never trimmed.
 extern std::vector<TIgnore> Ignores;
 // 0 normal, 1 answers marked for reuse are reused, 2 no dialog is shown any more.

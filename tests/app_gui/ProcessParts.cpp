@@ -3,6 +3,10 @@
 // them chosen and judges what it reports. Run alone they do nothing (disabled).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -90,6 +94,24 @@ TEST(ProcessPart, DISABLED_StartUpCheckAgainstASilentServer) {
   watch.start(10);
   RunMainWindow();
   std::ofstream(Environment("TL_PART_REPORT")) << "shown after " << shownAfter << " ms, checking " << checking;
+}
+
+// A later start while the running instance holds the lock and takes no hand-over. The question is
+// answered with the caption indices of TL_PART_ANSWERS in turn (-1 leaves it alone); with
+// TL_PART_RELEASE the instance ends at the first question; TL_PART_UNATTENDED makes the start
+// unattended. Reports what InitInstance returned and the questions asked.
+TEST(ProcessPart, DISABLED_LaterStartWithoutAnswer) {
+  const int held = ::open((InstanceDir() + InstanceName(ExeFileName) + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  TScriptedPresenter presenter;
+  for (const char answer : std::string(Environment("TL_PART_ANSWERS"))) presenter.Answers.push_back(answer == '-' ? -1 : answer - '0');
+  if (*Environment("TL_PART_RELEASE")) presenter.During = [held] { ::close(held); };
+  MessagePresenter = &presenter;
+  HandoverAnswerMs = 100;
+  const bool runs = InitInstance("treelevels", *Environment("TL_PART_UNATTENDED"));
+  std::ofstream report(Environment("TL_PART_REPORT"));
+  report << "runs " << runs << ", asked " << presenter.Texts.size();
+  for (const std::string& text : presenter.Texts) report << "\n" << text;
 }
 
 // Runs as the installation's instance in TL_PART_RUNTIME_DIR, opens a file with xdg-open and ends

@@ -14,6 +14,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -227,6 +228,50 @@ TEST_F(ProgramRuns, TheStartUpUpdateCheckHoldsUpNoWindow) {
   ASSERT_TRUE(text.starts_with(shown) && text.ends_with(" ms, checking 1")) << text;
   EXPECT_LT(std::stol(text.substr(shown.size())), 2000) << text;
   EXPECT_EQ(server.Requests(), std::vector<std::string>{"/version.txt"});
+}
+
+TEST_F(ProgramRuns, ALaterStartThatGetsNoAnswerAsksWhatToDo) {
+  const std::string question = "The running instance does not answer.\nWait for it, start anyway beside it, or cancel?";
+  const struct {
+    const char* Name;
+    const char* Answers;
+    bool Release;
+    bool Unattended;
+    const char* Report;
+  } cases[] = {
+      {"cancel", "2", false, false, "runs 0, asked 1"},
+      {"start anyway", "1", false, false, "runs 1, asked 1"},
+      {"wait, then cancel", "02", false, false, "runs 0, asked 2"},
+      {"left alone it waits", "-2", false, false, "runs 0, asked 2"},
+      {"the instance ends while waiting", "0", true, false, "runs 1, asked 1"},
+      {"unattended", "", false, true, "runs 0, asked 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path report = Root / "report.txt";
+    fs::remove(report);
+    QProcessEnvironment part;
+    part.insert("TL_PART_REPORT", QString::fromStdString(report.string()));
+    part.insert("TL_PART_ANSWERS", c.Answers);
+    part.insert("TL_PART_RELEASE", c.Release ? "1" : "");
+    part.insert("TL_PART_UNATTENDED", c.Unattended ? "1" : "");
+    EXPECT_EQ(ExitCode(StartPart("LaterStartWithoutAnswer", {}, part)), 0);
+    std::string expected = c.Report;
+    for (int asked = c.Report[std::strlen(c.Report) - 1] - '0'; asked > 0; --asked) expected += "\n" + question;
+    EXPECT_EQ(ReadAll(report), expected);
+  }
+}
+
+TEST_F(ProgramRuns, AnUnattendedLaterStartThatGetsNoAnswerEndsWithoutStarting) {
+  // The lock held, here, and no socket: a running instance that takes no hand-over.
+  fs::path lock = SocketFile();
+  lock.replace_extension(".lock");
+  const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  for (const char* argument : {"-Exit", "-Minimized"}) EXPECT_EQ(ExitCode(Start({argument})), 1) << argument;
+  // Nothing of those starts was written.
+  EXPECT_FALSE(fs::exists(LogFile()));
+  ::close(held);
 }
 
 TEST_F(ProgramRuns, ASecondStartEndsWithExitCode1AndTheFirstRuns) {
