@@ -23,6 +23,13 @@ struct TMessageOutcome {
 constexpr std::array<const char*, mlNone + 1> LevelSounds = {
     "SystemQuestion", "SystemExclamation", "SystemExclamation", "SystemExclamation", "SystemHand", "SystemHand", ""};
 
+// The dialog has closed: the callers of what it left unanswered have gone on without an answer,
+// so those messages must not come up again behind a later one.
+void CloseWaiting(std::size_t From) {
+  for (std::size_t i = From; i < Ignores.size(); ++i)
+    if (Ignores[i].Waiting()) Ignores[i].Closed = true;
+}
+
 const TIgnore* FindReusableAnswer(std::string_view Text, TMessageLevel Level, bool Retry) {
   for (auto it = Ignores.rbegin(); it != Ignores.rend(); ++it)
     if (it->Ignore != 0 && it->Retry == Retry && it->MsgType == Level && it->Msg == Text) return &*it;
@@ -35,9 +42,15 @@ TMessageOutcome RunMessage(std::string_view Text, const TArrayOfString& Params, 
     if (const TIgnore* found = FindReusableAnswer(Text, Level, Retry)) return {found->Result, false};
   Ignores.push_back(TIgnore{Level, Retry, 0, std::string(Text), Params, -1, Captions, Now(), TimeLeft});
   const std::size_t index = Ignores.size() - 1;
-  if (IgnoreAll == 2 || !MessagePresenter || MessagePresenter->Showing()) return {-1, false};
+  // Offered by the open dialog once it is done with the message it shows.
+  if (MessagePresenter && MessagePresenter->Showing()) return {-1, false};
+  if (IgnoreAll == 2 || !MessagePresenter) {
+    Ignores[index].Closed = true;
+    return {-1, false};
+  }
   if (*LevelSounds[Level]) PlayWindowsSound(LevelSounds[Level]);
   MessagePresenter->Show(index);
+  CloseWaiting(index);
   // The caller's own answer: the dialog may have gone on to messages queued behind it.
   return {Ignores[index].Result, true};
 }
@@ -144,6 +157,8 @@ int DoMessage(std::string_view Text, const TArrayOfString& Params, std::uint16_t
 void ShowMessages() {
   if (Ignores.empty())
     MessageD("No message found.", mlInformation, ButtonSet({mbOK}));
-  else if (MessagePresenter && !MessagePresenter->Showing())
+  else if (MessagePresenter && !MessagePresenter->Showing()) {
     MessagePresenter->Show(Ignores.size() - 1);
+    CloseWaiting(0);
+  }
 }
