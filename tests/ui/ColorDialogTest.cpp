@@ -391,6 +391,36 @@ TEST_F(ColorDialog, ClosingAPreviewOtherThanByOkGivesTheOpeningColourBack) {
   }
 }
 
+// Set while a preview function runs: its end then would leave it running on freed memory.
+bool ApplyRunning = false, EndedWhileRunning = false;
+struct TApplyProbe {
+  ~TApplyProbe() {
+    if (ApplyRunning) EndedWhileRunning = true;
+  }
+};
+
+TEST_F(ColorDialog, APreviewFunctionThatOpensTheDialogAgainOutlivesItsCall) {
+  EndedWhileRunning = false;
+  int calls = 0;
+  auto probe = std::make_shared<TApplyProbe>();
+  TColor color = clBlack;
+  GetColor("Pick", color, clWhite, [probe, &calls](TColor) {
+    // The ending use gives its colour back from inside.
+    if (ApplyRunning) return;
+    ApplyRunning = true;
+    if (++calls == 2) {
+      TColor again = clLime;
+      GetColor("Again", again, clWhite, [](TColor) {});
+    }
+    ApplyRunning = false;
+  });
+  probe.reset();
+  QTest::mouseClick(GColorDialog()->InvertButtons[R], Qt::LeftButton);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(EndedWhileRunning);
+  GColorDialog()->close();
+}
+
 TEST_F(ColorDialog, ModalUseGivesTheColourOnlyThroughOk) {
   TColor color = clBlack;
   EXPECT_TRUE(RunModal(color, [&](TfGColor& D) {
