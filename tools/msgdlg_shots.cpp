@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "shell/uCommon.h"
-#include "shell/uMsgDlg.h"
-#include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
 #include "shell/uWebUpdate.h"
+#include "shellui/uCommon.h"
+#include "shellui/uMsgDlg.h"
+#include "shellui/uMultiIns.h"
 #include "ui/uDApplication.h"
 
 namespace {

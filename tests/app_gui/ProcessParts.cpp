@@ -19,14 +19,14 @@
 #include <string>
 
 #include "app/uMain.h"
+#include "core/uMsg.h"
 #include "files/ScriptedPresenter.h"
 #include "files/uFiles.h"
 #include "platform/ShellOpen.h"
-#include "shell/uCommon.h"
-#include "shell/uMsg.h"
-#include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
-#include "shell/uSplash.h"
+#include "shellui/uCommon.h"
+#include "shellui/uMultiIns.h"
+#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 #include "ui/uDForm.h"
 

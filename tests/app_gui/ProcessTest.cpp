@@ -24,8 +24,8 @@
 
 #include "LoopbackServer.h"
 #include "shell/uHandover.h"
-#include "shell/uMultiIns.h"
 #include "shell/uParams.h"
+#include "shellui/uMultiIns.h"
 
 namespace {
 namespace fs = std::filesystem;
