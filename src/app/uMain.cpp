@@ -17,6 +17,7 @@
 #include "solver/uTreeBatch.h"
 #include "solver/uTreeSolver.h"
 #include "ui/uBusyCursor.h"
+#include "ui/uDApplication.h"
 #include "ui/uDIniFileUi.h"
 #include "ui/uOpenDialog.h"
 
@@ -26,6 +27,14 @@ void CreateMainForm() {
   CommonCreate();
   fMain = new TfMain();
   CommonForm(*fMain);
+}
+
+void RunMainWindow() {
+  CreateMainForm();
+  // -Exit or a signal during start-up ends the program here, before the main form shows.
+  if (!TDApplication::Terminated()) fMain->show();
+  static_cast<TDApplication*>(qApp)->Run();
+  CommonFree();
 }
 
 namespace {
@@ -101,6 +110,7 @@ QMenu* NewMenu(QMenuBar* Bar, const char* Name, const char* Caption) {
 }  // namespace
 
 TfMain::TfMain() : TDForm("fMain") {
+  MainForm = this;
   QWidget* client = Client();
   ButtonTree = NewButton("ButtonTree", client, {8, 8, 75, 25}, "&Read Tree...");
   MemoOutput = NewMemo("MemoOutput", client, {8, 56, 305, 209});

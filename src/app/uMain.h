@@ -57,3 +57,6 @@ extern TfMain* fMain;
 // The program entry's steps between the application object and the message loop: the shell's
 // start, the main form, the shell's additions to it. The start-up timing tool takes the same road.
 void CreateMainForm();
+// The whole run on the application object: CreateMainForm, the main form shown unless start-up
+// was asked to end, the message loop, and the shell's end.
+void RunMainWindow();

@@ -1,6 +1,8 @@
 #include "shellui/uCommon.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -87,7 +89,7 @@ void ReadDesktopState(bool FirstRun) {
 
 bool ShowGlobalOptions() { return ShowOptions("Global Options", GlobalOptions, GlobalParams, GlobalOptionChanged); }
 
-TUpdateCheck StartUpdateCheck = CheckForUpdate;
+TUpdateCheck StartUpdateCheck = CheckForUpdateInBackground;
 
 std::string ProcessCommandLine() {
   std::vector<std::string> arguments;
@@ -96,6 +98,16 @@ std::string ProcessCommandLine() {
 }
 
 namespace {
+// Nobody may be there to answer a question: the start after log-in, which the autostart entry
+// makes minimized; and a start that only asks the running instance to end must not start another.
+bool UnattendedStart() {
+  const QStringList arguments = QCoreApplication::arguments();
+  return std::any_of(arguments.begin() + std::min<qsizetype>(1, arguments.size()), arguments.end(), [](const QString& A) {
+    const std::string token = A.toStdString();
+    return TokenNames(token, "Exit") || TokenNames(token, "Minimized");
+  });
+}
+
 void RegisterShellParams() {
   RegisterParam("Help", "Displays this help dialog", [](std::string_view) { HelpParams(); });
   RegisterParam("Minimized", "Minimizes application", [](std::string_view) {
@@ -110,7 +122,7 @@ void CommonCreate() {
   InitPaths();
   const std::string commandLine = ProcessCommandLine();
   // Nothing of this start may be written: the running instance owns the log and the settings.
-  if (!InitInstance(commandLine)) std::_Exit(1);
+  if (!InitInstance(commandLine, UnattendedStart())) std::_Exit(1);
   InitializeLog();
   FormTextureFileName = GraphDir + "Form.png";
   // Copies of rewrites that ended with their process are never needed again.
@@ -122,8 +134,6 @@ void CommonCreate() {
   if (GlobalParams[goShowSplashScreenWhenApplicationStarts].Bool() &&
       commandLine.find("-Minimized") == std::string::npos)
     ShowSplashScreen();
-  StartUpUpdateCheck(GlobalParams[goAutomaticallyCheckForUpdate].Bool(),
-                     GlobalParams[goCheckForUpdateDaysPeriod].Num, StartUpdateCheck);
 }
 
 void CommonForm(TDForm& Form) {
@@ -139,6 +149,12 @@ void CommonForm(TDForm& Form) {
   TranslateForm(Form);
   if (!UserDirExisted) ShowGlobalOptions();
   HideSplashScreen(false);
+  // From the loop, so after the main window is shown; not at all when the run ends before.
+  QTimer::singleShot(0, qApp, [] {
+    if (MainForm && MainForm->isVisible())
+      StartUpUpdateCheck(GlobalParams[goAutomaticallyCheckForUpdate].Bool(),
+                         GlobalParams[goCheckForUpdateDaysPeriod].Num, StartUpdateCheck);
+  });
 }
 
 void CommonFree() {

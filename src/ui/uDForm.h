@@ -148,7 +148,8 @@ class TDForm : public QWidget {
   QPushButton* ShownButton(bool Cancel) const;
 };
 
-// The first form created: the main form.
+// The form the program names as its main window, null until it does: only closing it ends the
+// run, so that a message or dialog shown before it cannot.
 extern TDForm* MainForm;
 
 void CloseAndFree(TDForm*& Form);

@@ -1,10 +1,9 @@
 // Start-up's steps around the settings file: the keys of older versions, the splash screen and
-// the update check, which must find the splash already on the screen.
+// the update check, which must wait until the main window is shown.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTimer>
-#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,14 +23,13 @@
 namespace {
 struct TCheckSeen {
   bool Ran = false;
-  bool SplashOnScreen = false;
+  bool MainShown = false;
 };
 TCheckSeen Seen;
 
 void RecordCheck(bool) {
   Seen.Ran = true;
-  Seen.SplashOnScreen = fSplash && fSplash->isVisible() && fSplash->windowHandle() &&
-                        fSplash->windowHandle()->isExposed();
+  Seen.MainShown = fMain && fMain->isVisible();
 }
 
 // One start and end of the shell over the given settings text; what start-up did is kept.
@@ -47,9 +45,13 @@ class StartUp : public ::testing::Test {
     TMessagePresenter* answering = MessagePresenter;
     CreateMainForm();
     SplashShown = fSplash != nullptr;
+    CheckedBeforeShown = Seen.Ran;
+    // As the program goes on: the main window shown, then the loop.
+    fMain->show();
+    QCoreApplication::processEvents();
     CommonFree();
     MessagePresenter = answering;
-    StartUpdateCheck = CheckForUpdate;
+    StartUpdateCheck = CheckForUpdateInBackground;
   }
   ~StartUp() override { std::filesystem::remove(MainIniFile); }
 
@@ -59,6 +61,7 @@ class StartUp : public ::testing::Test {
     return first;
   }();
   bool SplashShown = false;
+  bool CheckedBeforeShown = false;
 };
 
 TEST_F(StartUp, OlderKeysGiveTheDefaultsOnceAndAreRemoved) {
@@ -85,7 +88,7 @@ TEST_F(StartUp, OlderKeysGiveTheDefaultsOnceAndAreRemoved) {
   }
 }
 
-TEST_F(StartUp, ADueCheckRunsWithTheSplashOnTheScreenAndIsRemembered) {
+TEST_F(StartUp, ADueCheckStartsOnceTheMainWindowIsShownAndIsRemembered) {
   const struct {
     double DaysAgo;
     bool Runs;
@@ -108,8 +111,9 @@ TEST_F(StartUp, ADueCheckRunsWithTheSplashOnTheScreenAndIsRemembered) {
     }
     std::ifstream in(MainIniFile, std::ios::binary);
     Run(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_FALSE(CheckedBeforeShown) << c.DaysAgo;
     EXPECT_EQ(Seen.Ran, c.Runs) << c.DaysAgo;
-    EXPECT_EQ(Seen.SplashOnScreen, c.Runs && c.Splash) << c.DaysAgo;
+    EXPECT_EQ(Seen.MainShown, c.Runs) << c.DaysAgo;
     TDIniFile saved(MainIniFile);
     const double stored = saved.ReadDateTime("Options", "LastUpdate", 0);
     if (c.Runs)
