@@ -10,6 +10,7 @@
 #include "files/uCharset.h"
 #include "files/uFiles.h"
 #include "parser/uParserMsg.h"
+#include "platform/FileIO.h"
 #include "shell/uLog.h"
 #include "shell/uMsg.h"
 
@@ -78,9 +79,17 @@ bool TDIniFile::LoadFromFile(const std::string& Name) {
   }
   FFileSaved = true;
   std::string text;
-  bool malformed = false;
-  FFileLoaded = ReadStringFromFile(FFileName, text, malformed);
-  FMalformedOnDisk = FMalformedOnDisk || malformed;
+  bool damaged = false;
+  FFileLoaded = ReadTextFromFile(FFileName, text, damaged);
+  // The file layer has said what it is; asking at every access would say it again and again.
+  FNotAFile = !FFileLoaded && NotRegularFile(ExpandDir(FFileName)) != 0;
+  if (FNotAFile) FFileLoaded = true;
+  if (damaged) {
+    Warning("The settings file %1 holds bytes that are not text; they read as the replacement character in "
+            "their values. The file as it is will be kept in %2 before it is first saved.",
+            {FFileName, FFileName + ".bad"});
+    FDamagedOnDisk = true;
+  }
   AddText(text);
   return FFileLoaded;
 }
@@ -89,18 +98,17 @@ bool TDIniFile::SaveToFile(const std::string& Name) {
   EnsureLoaded();
   if (!FFileLoaded) return FFileSaved = false;
   if (!Name.empty()) FFileName = Name;
-  if (FMalformedOnDisk) KeepMalformedFile();
-  // Bytes that are not UTF-8 would make the whole marked file read as empty next time.
+  if (FNotAFile) return FFileSaved = true;
+  if (FDamagedOnDisk) KeepDamagedFile();
+  // Bytes that are not UTF-8 would make the marked file damaged next time.
   FFileSaved = WriteStringToFile(FFileName, ReplaceInvalidUtf8(Text()), false, FILE_FLAG_SEQUENTIAL_SCAN, fcUTF8);
   return FFileSaved;
 }
 
-void TDIniFile::KeepMalformedFile() {
-  const std::string kept = FFileName + ".bad";
-  if (FileExists(FFileName) && CopyFileRetry(FFileName, kept, false))
-    Warning("The settings file %1 is not valid UTF-8 and was read as empty; its old content is kept in %2.",
-            {FFileName, kept});
-  FMalformedOnDisk = false;
+// The user was told at the load; a failing copy reports itself.
+void TDIniFile::KeepDamagedFile() {
+  if (FileExists(FFileName)) CopyFileRetry(FFileName, FFileName + ".bad", false);
+  FDamagedOnDisk = false;
 }
 
 void TDIniFile::FreeData() {

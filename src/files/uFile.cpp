@@ -45,6 +45,9 @@ void AppendWithoutCR(std::string& Line, const char* From, std::size_t Count) {
 const std::string UnsupportedCharset = "Unsupported charset in file %1";
 }  // namespace
 
+const std::string UndecodableText =
+    "The file %1 holds bytes that are not text of its character set; they read as the replacement character.";
+
 TFile::~TFile() {
   if (!Opened()) return;
   Warning("Forcing close of file %1.", {FTempFileName});
@@ -67,6 +70,11 @@ bool TFile::Open(const std::string& FileName, TFileMode Mode, std::uint32_t Flag
   FProtected = Protection && (Mode == fmRewrite || Mode == fmReadAndWrite);
   if (FProtected) {
     const std::string target = ExpandDir(FileName);
+    // The copy would take the place of a pipe or a device that somebody else reads.
+    if (const int kind = NotRegularFile(target)) {
+      FTempFileName = target;
+      return Refused(kind);
+    }
     // Without a usable AppTempDir the copy waits beside the target. The process number and a
     // running number keep apart two rewrites of one name: two instances, or two directories.
     static std::atomic<unsigned> rewrites{0};
@@ -115,8 +123,16 @@ bool TFile::OpenHandle() {
   for (;;) {
     const int error = OpenFile(FTempFileName, AccessOf(FMode), FMode != fmReadOnly, FHandle);
     if (error == 0) return true;
+    // Asking again would not make it a file.
+    if (IsNotRegular(error)) return Refused(error);
     if (!Retry(error)) return false;
   }
+}
+
+bool TFile::Refused(int Error) {
+  FLastError = Error;
+  if (ReportErrors) IOError(FTempFileName, Error);
+  return false;
 }
 
 void TFile::DetectSignature() {

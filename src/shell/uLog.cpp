@@ -10,6 +10,7 @@
 #include "core/uStrings.h"
 #include "files/uCharset.h"
 #include "files/uFiles.h"
+#include "platform/FileIO.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
 #include "shell/uMsg.h"
@@ -141,6 +142,8 @@ bool TLog::OpenFirstFree() {
       FFileName = name;
       return true;
     }
+    // A held log is usual; a pipe or a device in its place is worth a word.
+    if (IsNotRegular(File.LastError())) IOError(name, File.LastError());
     name = DelFileExt(name) + std::to_string(attempt) + std::string(FileExtension(name));
   }
   return false;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/uStrings.h"
+#include "platform/FileIO.h"
 #include "platform/LocalTime.h"
 #include "platform/MainThread.h"
 #include "shell/uLog.h"
@@ -76,6 +77,7 @@ std::string ReplaceParam(std::string Text, const TArrayOfString& Params) {
 }
 
 std::string ErrorCodeToStr(int Code) {
+  if (IsNotRegular(Code)) return "Not a regular file but " + std::string(NotRegularKind(Code));
   std::string text = std::strerror(Code);
   if (text.size() > 260) text.resize(260);
   DelBESpace(text);

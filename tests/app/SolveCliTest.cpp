@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -112,6 +113,38 @@ TEST(SolveCli, UnreadableInputs) {
   const TRun raw = RunSolve("--no-time", "(1,) (2,L) () \xC3\x28");
   EXPECT_EQ(raw.ExitCode, 0);
   EXPECT_EQ(raw.Out, "1 2 \nduplicate node\n");
+}
+
+TEST(SolveCli, PipesStreamTreesButNeverServeAsTheTimeFile) {
+  const auto pipeDir = std::filesystem::temp_directory_path() / ("tl-cli-pipe-" + std::to_string(getpid()));
+  std::filesystem::create_directories(pipeDir);
+  const std::string pipe = (pipeDir / "pipe").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    const char* Name;
+    std::string Arguments;
+    int ExitCode;
+    std::string Out, Err;
+  } cases[] = {
+      {"a generator's output as the tree file", "--no-time <(printf '(1,) (2,L) ()')", 0, "1 2 \n", ""},
+      {"standard input from a pipe", "--no-time - < <(printf '(3,) ()')", 0, "3 \n", ""},
+      {"a named pipe as the time file", "--no-time --time-file " + pipe + " < <(printf '(1,) ()')", 1, "1 \n",
+       "treelevels-solve: Not a regular file but a named pipe: " + pipe + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto dir = pipeDir / "run";
+    std::filesystem::create_directories(dir);
+    // A program that waits for the pipe's other end is ended after 5 seconds with exit code 124.
+    const std::string command = "LC_ALL=C timeout 5 " + Program + " " + c.Arguments + " >" + (dir / "out").string() +
+                                " 2>" + (dir / "err").string();
+    const TRun run = CollectRun(std::system(("bash -c \"" + command + "\"").c_str()), dir);
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_EQ(run.Out, c.Out);
+    EXPECT_EQ(run.Err, c.Err);
+  }
+  EXPECT_FALSE(std::filesystem::is_regular_file(pipe)) << "replaced by a file";
+  std::filesystem::remove_all(pipeDir);
 }
 
 TEST(SolveCli, HelpAndUnknownOptions) {

@@ -3,18 +3,27 @@
 // them chosen and judges what it reports. Run alone they do nothing (disabled).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "app/uMain.h"
+#include "app/uTreeBatch.h"
 #include "files/uFiles.h"
 #include "platform/ShellOpen.h"
 #include "shell/uCommon.h"
 #include "shell/uMsg.h"
+#include "shell/uMsgDlg.h"
 #include "shell/uMultiIns.h"
 #include "shell/uSplash.h"
 #include "ui/uDForm.h"
@@ -36,6 +45,52 @@ TEST(ProcessPart, DISABLED_StartUpReport) {
   CommonFree();
   MessagePresenter = answering;
   std::ofstream(Environment("TL_PART_REPORT")) << "splash " << splash << ", minimized " << minimized;
+}
+
+// A named pipe takes the place of the owned file TL_PART_PIPE names, for a program whose folder is
+// TL_PART_PROGRAM; the program starts and does what reads or writes that file. The messages of
+// the run and the milliseconds it took go to TL_PART_REPORT, a message a line.
+TEST(ProcessPart, DISABLED_PipeInPlace) {
+  const std::string which = Environment("TL_PART_PIPE");
+  FreePaths();
+  InitPaths(Environment("TL_PART_PROGRAM"));
+  std::filesystem::create_directories(UserDir + "Log");
+  std::ofstream(MainIniFile) << "[Global Options]\nAutomaticallyCheckForUpdate=0\n[Options]\nLanguage=Czech\n"
+                                "[Sounds]\nBDown Enabled=1\n";
+  WriteSamples(UserDir);
+  const std::pair<const char*, std::string> places[] = {
+      {"settings", MainIniFile},          {"log", MainLogFile},
+      {"old log", ProgramDir + "treelevels.log"}, {"dictionary", ProgramDir + "Languages/Czech.csv"},
+      {"time", UserDir + "Time.txt"},     {"written sample", UserDir + "Tree0-0.txt"},
+      {"read sample", UserDir + "Tree2-13.txt"}, {"wave", SoundsDir + "BDown.wav"},
+  };
+  for (const auto& [name, path] : places)
+    if (which == name) {
+      std::filesystem::remove(path);
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+    }
+  // Every message dialog is closed as soon as it shows.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* dialog = dynamic_cast<TfMsgDlg*>(QApplication::activeModalWidget())) dialog->close();
+  });
+  closer.start(10);
+  TMessagePresenter* answering = MessagePresenter;
+  const QElapsedTimer took = [] {
+    QElapsedTimer started;
+    started.start();
+    return started;
+  }();
+  CreateMainForm();
+  if (which == "time" || which == "read sample") QTest::mouseClick(fMain->ButtonSamples, Qt::LeftButton);
+  if (which == "written sample") QTest::mouseClick(fMain->ButtonGenerateSamples, Qt::LeftButton);
+  if (which == "wave") QTest::mouseClick(fMain->ButtonOutput, Qt::LeftButton);
+  const qint64 elapsed = took.elapsed();
+  CommonFree();
+  MessagePresenter = answering;
+  std::ofstream report(Environment("TL_PART_REPORT"));
+  for (const TIgnore& message : Ignores) report << ReplaceParam(message.Msg, message.Params) << "\n";
+  report << elapsed;
 }
 
 // Runs as the installation's instance in TL_PART_RUNTIME_DIR, opens a file with xdg-open and ends

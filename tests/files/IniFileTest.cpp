@@ -303,21 +303,59 @@ TEST_F(IniFileTest, CutsAValueAtItsLineBreakSoThatNoKeyCanBeInjected) {
   EXPECT_EQ(ini.SectionIndex("Global Options"), -1);
 }
 
-TEST_F(IniFileTest, KeepsAMalformedFileAsideAndWritesValidUtf8) {
-  const std::string malformed = Mark + "\r\n[A]\r\nx=\xC3\x28\r\n";
-  Put(Name, malformed);
-  {
-    TDIniFile ini(Name);
-    EXPECT_EQ(ini.ReadString("A", "x", "default"), "default");
-    ini.WriteString("A", "y", "bad \xFF byte");
-    ini.Save();
+// ASCII text as UTF-16 with its mark; Inserted (whole units, in the file's order) replaces "#".
+std::string Utf16(std::string_view Text, bool BigEndian, std::string_view Inserted = "") {
+  std::string bytes = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char c : Text) {
+    if (c == '#') bytes += Inserted;
+    else bytes += BigEndian ? "\0"s + c : c + "\0"s;
   }
-  EXPECT_EQ(Get(Name + ".bad"), malformed);
-  ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_NE(Messages()[0].find(Name + ".bad"), std::string::npos);
-  EXPECT_EQ(Settings(), "\r\n[A]\r\ny=bad \xEF\xBF\xBD byte\r\n");
-  TDIniFile again(Name);
-  EXPECT_EQ(again.ReadString("A", "y", ""), "bad \xEF\xBF\xBD byte");
+  return bytes;
+}
+
+TEST_F(IniFileTest, EveryReadableSectionOfADamagedOrUtf16FileIsKeptAndTheFileKeptAside) {
+  const std::string text = "\r\n[A]\r\nx=#(\r\nz=1\r\n[B]\r\nw=2\r\n";
+  const std::string replaced = "\xEF\xBF\xBD(";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string X;
+    bool Damaged;
+  } cases[] = {
+      {"UTF-8 with a bad byte", Mark + "\r\n[A]\r\nx=\xC3(\r\nz=1\r\n[B]\r\nw=2\r\n", replaced, true},
+      {"no mark, a bad byte", "\r\n[A]\r\nx=\xFF(\r\nz=1\r\n[B]\r\nw=2\r\n", replaced, true},
+      {"UTF-16 LE", Utf16(text, false, "\x59\x01"), "\xC5\x99(", false},
+      {"UTF-16 BE", Utf16(text, true, "\x01\x59"), "\xC5\x99(", false},
+      {"UTF-16 LE, a lone surrogate", Utf16(text, false, "\x00\xD8"s), replaced, true},
+      {"UTF-16 BE, a lone surrogate", Utf16(text, true, "\xDC\x00"s), replaced, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ignores.clear();
+    fs::remove(Name + ".bad");
+    Put(Name, c.Bytes);
+    {
+      TDIniFile ini(Name);
+      EXPECT_EQ(ini.ReadString("A", "x", "default"), c.X);
+      EXPECT_EQ(ini.ReadNum("A", "z", 0), 1);
+      EXPECT_EQ(ini.ReadNum("B", "w", 0), 2);
+      // Told at the start, before anything is saved.
+      ASSERT_EQ(Messages().size(), c.Damaged ? 1u : 0u);
+      if (c.Damaged) {
+        EXPECT_NE(Messages()[0].find("'" + Name + ".bad'"), std::string::npos) << Messages()[0];
+      }
+      EXPECT_FALSE(fs::exists(Name + ".bad"));
+      ini.WriteString("A", "y", "bad \xFF byte");
+      ini.Save();
+    }
+    EXPECT_EQ(Messages().size(), c.Damaged ? 1u : 0u);
+    if (c.Damaged) {
+      EXPECT_EQ(Get(Name + ".bad"), c.Bytes);
+    } else {
+      EXPECT_FALSE(fs::exists(Name + ".bad"));
+    }
+    EXPECT_EQ(Settings(), "\r\n[A]\r\nx=" + c.X + "\r\nz=1\r\ny=bad \xEF\xBF\xBD byte\r\n\r\n[B]\r\nw=2\r\n");
+  }
 }
 
 TEST_F(IniFileTest, SavesNothingWhenTheFileCouldNotBeRead) {

@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -250,15 +252,35 @@ TEST_F(LogTest, AnUnwritableDirectoryLeavesTheLogInertAndSaysSoOnce) {
   if (paths.size() > 1) std::filesystem::permissions(Root + "closed", std::filesystem::perms::owner_all);
 }
 
+// While it lives, no file of this process grows past its present size: a full disk.
+class TFullDisk {
+ public:
+  explicit TFullDisk(std::uintmax_t Size) {
+    getrlimit(RLIMIT_FSIZE, &Before);
+    FormerAction = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{rlim_t(Size), Before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+  }
+  ~TFullDisk() {
+    setrlimit(RLIMIT_FSIZE, &Before);
+    std::signal(SIGXFSZ, FormerAction);
+  }
+
+ private:
+  rlimit Before{};
+  void (*FormerAction)(int) = nullptr;
+};
+
 TEST_F(LogTest, AFailingDiskIsReportedOncePerFailingStreak) {
-  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string name = Dir + "Full.log";
   {
-    TLog log("/dev/full", mlInformation, true);
+    TLog log(name, mlInformation, true);
     ASSERT_TRUE(log.Opened());
+    const TFullDisk full(std::filesystem::file_size(name));
     for (int i = 0; i < 10; ++i) log.Add("lost", mlError);
   }
   ASSERT_EQ(Ignores.size(), 1u);
-  EXPECT_EQ(Messages()[0], ErrorCodeToStr(ENOSPC) + "\n'/dev/full'");
+  EXPECT_EQ(Messages()[0], ErrorCodeToStr(EFBIG) + "\n'" + name + "'");
 }
 
 TEST_F(LogTest, EntriesBelowTheLoggingLevelAreDropped) {
