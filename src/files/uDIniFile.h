@@ -150,6 +150,8 @@ class TDIniFile : public TDFile {
   // First index of each name; built when first needed, dropped when keys go.
   std::unordered_map<std::string, std::int32_t>& KeyLookup(std::int32_t SectionIndex);
   void KeepDamagedFile();
+  template <class T>
+  T ReadFloatOf(std::string_view Section, std::string_view Key, T Default);
 
   bool FFileLoaded = false;
   bool FFileSaved = true;

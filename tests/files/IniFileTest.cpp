@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -185,7 +187,94 @@ TEST_F(IniFileTest, ReadsEveryKindOfValue) {
        "5.000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Read(), c.Expected) << c.What;
-  EXPECT_EQ(Messages(), std::vector<std::string>{"The value of 'NotFloat' in section 'V' is not a number: '1.5x'"});
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"The value of 'NotFloat' in section 'V' is not a number: '1.5x'",
+                                                  "The value of 'WindowState' in section 'Outside' is not one of its "
+                                                  "choices: '7'"}));
+}
+
+TEST_F(IniFileTest, AnEnumerationRefusesOrdinalsItDoesNotHaveWithOneWarning) {
+  const struct {
+    const char* Stored;
+    std::uint8_t Read;
+    bool Warned;
+  } cases[] = {
+      {"2", wsMaximized, false},
+      {"3", wsMinimized, true},
+      {"-1", wsMinimized, true},
+      {"18446744073709551615", wsMinimized, true},
+      {"18446744073709551616", wsMinimized, true},
+      {"4294967298", wsMinimized, true},
+      {"256", wsMinimized, true},
+      {"wsMaximised", wsMinimized, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    Ignores.clear();
+    PutSettings("[fMain]\r\nWindowState="s + c.Stored + "\r\n");
+    TDIniFile ini(Name);
+    std::uint8_t state = wsMinimized;
+    ini.RWEnum("fMain", "TWindowState", WindowStateIds, state, false);
+    EXPECT_EQ(state, c.Read);
+    EXPECT_EQ(Messages().size(), c.Warned ? 1u : 0u);
+  }
+}
+
+TEST_F(IniFileTest, NumbersReadBackExactly) {
+  const struct {
+    double Value;
+    const char* Text;
+  } doubles[] = {
+      {7.790028409852322e-08, "7.790028409852322e-08"},
+      {0.3720368 / 4775808, nullptr},
+      {0.1, "0.1"},
+      {1.0 / 3, "0.3333333333333333"},
+      {-2.25, "-2.25"},
+      {1e300, "1e+300"},
+      {4.9406564584124654e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {123456789.125, "123456789.125"},
+      {0, "0"},
+  };
+  const long double longs[] = {1.0L / 3, 0.1L, 7.790028409852322e-08L, 0x1p63L, -1e4000L};
+  const std::int64_t integers[] = {INT64_MIN, INT64_MAX, -1, 0};
+  {
+    TDIniFile ini(Name);
+    for (std::size_t i = 0; i < std::size(doubles); ++i) {
+      double value = doubles[i].Value;
+      ini.RWFloat("D", std::to_string(i), value, true);
+    }
+    for (std::size_t i = 0; i < std::size(longs); ++i) {
+      long double value = longs[i];
+      ini.RWFloat("L", std::to_string(i), value, true);
+    }
+    for (std::size_t i = 0; i < std::size(integers); ++i) {
+      std::int64_t value = integers[i];
+      ini.RWNum64("I", std::to_string(i), value, true);
+    }
+    ini.Save();
+  }
+  TDIniFile ini(Name);
+  for (std::size_t i = 0; i < std::size(doubles); ++i) {
+    SCOPED_TRACE(doubles[i].Value);
+    double read = -7;
+    ini.RWFloat("D", std::to_string(i), read, false);
+    EXPECT_EQ(read, doubles[i].Value);
+    if (doubles[i].Text) {
+      EXPECT_EQ(ini.ReadString("D", std::to_string(i), ""), doubles[i].Text);
+    }
+  }
+  for (std::size_t i = 0; i < std::size(longs); ++i) {
+    long double read = -7;
+    ini.RWFloat("L", std::to_string(i), read, false);
+    EXPECT_EQ(read, longs[i]) << i;
+  }
+  for (std::size_t i = 0; i < std::size(integers); ++i) {
+    std::int64_t read = 7;
+    ini.RWNum64("I", std::to_string(i), read, false);
+    EXPECT_EQ(read, integers[i]);
+    EXPECT_EQ(ini.ReadString("I", std::to_string(i), ""), std::to_string(integers[i]));
+  }
+  EXPECT_TRUE(Messages().empty());
 }
 
 // One variable of every kind the two-way operations take.
