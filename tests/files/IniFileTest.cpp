@@ -608,18 +608,34 @@ TEST_F(IniFileTest, OwnSavesNeverAskAndAnOutsideEditReadsAgainOnYes) {
   WatchCheckFiles();
   EXPECT_EQ(presenter.Asked, std::vector<std::string>{Name});
   EXPECT_EQ(value, 7);
-  // A tick inside the next question writes our values over the edit and watches from there.
-  PutSettings("\r\n[M]\r\nValue=8\r\n");
-  ASSERT_EQ(utimensat(AT_FDCWD, Name.c_str(), later, 0), 0);
-  presenter.During = [&] { timer.Tick(); };
-  presenter.Answers = {TScriptedPresenter::Yes};
-  WatchCheckFiles();
-  EXPECT_EQ(value, 7);
-  ASSERT_EQ(WatchedFiles.size(), 1u);
-  EXPECT_EQ(WatchedFiles[0].LastWriteTime, GetFileModified(Name));
-  presenter.Asked.clear();
-  WatchCheckFiles();
-  EXPECT_TRUE(presenter.Asked.empty());
+  // A tick inside the next question saves nothing: Yes reads the user's edit, and the next tick
+  // finds nothing to write.
+  const struct {
+    int Answer;
+    std::int32_t Value;
+  } answers[] = {{TScriptedPresenter::Yes, 8}, {TScriptedPresenter::No, 8}};
+  std::int64_t seconds = 1;
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.Answer);
+    const std::string edit = "\r\n[M]\r\nValue=" + std::to_string(a.Value) + "\r\n";
+    value = 7;
+    PutSettings(edit);
+    // Later than every time the watch has seen.
+    const timespec edited[2] = {{0, UTIME_OMIT}, {GetFileModified(Name) / 1000000000 + ++seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Name.c_str(), edited, 0), 0);
+    presenter.During = [&] { timer.Tick(); };
+    presenter.Answers = {a.Answer};
+    WatchCheckFiles();
+    presenter.During = nullptr;
+    EXPECT_EQ(Get(Name), Mark + edit);
+    EXPECT_EQ(value, a.Answer == TScriptedPresenter::Yes ? a.Value : 7);
+    // No keeps the program's values, which the next tick writes.
+    timer.Tick();
+    EXPECT_EQ(Get(Name), Mark + (a.Answer == TScriptedPresenter::Yes ? edit : "\r\n[M]\r\nValue=7\r\n"));
+    presenter.Asked.clear();
+    WatchCheckFiles();
+    EXPECT_TRUE(presenter.Asked.empty());
+  }
   ini.UnregisterRW(module.Proc());
   IniFile = nullptr;
 }
