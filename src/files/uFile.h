@@ -124,6 +124,7 @@ class TFile {
   bool ReadWindow();
   bool StartWriteWindow();
   void ScanUtf16Line(std::string& Line, bool& Ended);
+  void WarnOnce(const std::string& Text);
 
   int FHandle = -1;
   int FLastError = 0;
@@ -133,6 +134,7 @@ class TFile {
   bool FProtected = false;
   // A write failed since Open: a protected rewrite is then not committed.
   bool FWriteFailed = false;
+  bool FTextWarned = false;
   std::unique_ptr<char[]> FBuffer;
   std::int64_t FBufferStart = NoWindow;
   std::int64_t FBufferEnd = NoWindow;

@@ -147,6 +147,32 @@ TEST(SolveCli, PipesStreamTreesButNeverServeAsTheTimeFile) {
   std::filesystem::remove_all(pipeDir);
 }
 
+TEST(SolveCli, Utf16TreeFilesAreReadInEitherOrder) {
+  using namespace std::string_literals;
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Out, Err;
+  } cases[] = {
+      {"little-endian", "\xFF\xFE(\0" "2\0,\0L\0)\0 \0(\0" "9\0,\0)\0 \0(\0" "4\0,\0R\0)\0 \0(\0)\0"s, "9 2 4 \n", ""},
+      {"big-endian", "\xFE\xFF\0(\0" "2\0,\0L\0)\0 \0(\0" "9\0,\0)\0 \0(\0" "4\0,\0R\0)\0 \0(\0)"s, "9 2 4 \n", ""},
+      {"a lone surrogate", "\xFF\xFE(\0" "1\0,\0)\0 \0(\0)\0\n\0\x00\xD8"s, "1 \n", "U+FFFD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = WriteFile("utf16", c.Bytes);
+    const TRun run = RunSolve("--no-time " + file);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Out.starts_with(c.Out)) << run.Out;
+    if (c.Err.empty()) {
+      EXPECT_EQ(run.Err, "");
+    } else {
+      EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+    }
+    std::filesystem::remove(file);
+  }
+}
+
 TEST(SolveCli, HelpAndUnknownOptions) {
   const TRun help = RunSolve("--help");
   EXPECT_EQ(help.ExitCode, 0);
