@@ -321,7 +321,8 @@ bool CreateDirsEx(const std::string& Dir) {
 
 bool DeleteFileEx(const std::string& Name) {
   MainLogAdd("Delete file \"" + Name + "\"", mlDebug);
-  const int error = RemoveFile(Name);
+  // The same file that FileExistsEx finds: a relative name lies in the program's folder.
+  const int error = RemoveFile(ExpandDir(Name));
   if (error == 0) return true;
   IOError(Name, error);
   return false;
