@@ -86,11 +86,22 @@ void EndLine(std::string& Text) {
   if (!Text.empty() && Text.back() != '\n' && Text.back() != '\r') Text += "\r\n";
 }
 
+// Names an old log as it is now: a copy of it that could not be deleted is recorded by this, so
+// that later starts do not copy the same entries again.
+std::string MigrationMark(const std::string& OldLog, std::size_t Size) {
+  TFileTime modified = 0;
+  ModifiedTime(OldLog, modified);
+  return OldLog + "\n" + std::to_string(Size) + "\n" + std::to_string(modified);
+}
+
 // An older program kept its log beside the program file. Its entries go in front of the entries
 // already at MainLogFile; it goes only once they are safely written.
 void MigrateOldLog(const std::string& OldLog) {
   std::string old;
   if (!FileExists(OldLog) || !ReadLogBytes(OldLog, old)) return;
+  const std::string markFile = MainLogFile + ".migrated", mark = MigrationMark(OldLog, old.size());
+  std::string migrated;
+  if (FileExists(markFile) && ReadStringFromFile(markFile, migrated) && migrated == mark) return;
   std::string text = old.empty() || old.front() == ';' ? std::move(old) : ConvertOldLog(old);
   EndLine(text);
   if (FileExists(MainLogFile)) {
@@ -101,7 +112,8 @@ void MigrateOldLog(const std::string& OldLog) {
   }
   const bool moved = text.empty() || WriteStringToFile(MainLogFile, EscapeMalformedUtf8(std::move(text)), false,
                                                        0, fcUTF8);
-  if (moved && !SameFileName(OldLog, MainLogFile)) DeleteFileEx(OldLog);
+  if (moved && !SameFileName(OldLog, MainLogFile) && !DeleteFileEx(OldLog))
+    WriteStringToFile(markFile, mark, false, FILE_FLAG_SEQUENTIAL_SCAN, fcUTF8);
 }
 
 void RegisterLogParam() {
