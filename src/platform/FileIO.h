@@ -16,8 +16,8 @@ enum TNotRegular : int { nrNamedPipe = 0x10000, nrCharDevice, nrBlockDevice, nrS
 bool IsNotRegular(int Code);
 // What the file is instead, for the user: "a named pipe".
 std::string_view NotRegularKind(int Code);
-// 0 when Path is a regular file or missing, else the TNotRegular code of what it is. Opens
-// nothing, so it never waits.
+// 0 when Path is a regular file or missing, EISDIR for a directory, else the TNotRegular code of
+// what it is. Opens nothing, so it never waits.
 int NotRegularFile(const std::string& Path);
 
 // Reads the whole file ("-" is standard input) into Bytes; returns 0 or the errno of the failure.
