@@ -82,9 +82,16 @@ TEST(ProcessPart, DISABLED_PipeInPlace) {
     return started;
   }();
   CreateMainForm();
+  fMain->show();
   if (which == "time" || which == "read sample") QTest::mouseClick(fMain->ButtonSamples, Qt::LeftButton);
   if (which == "written sample") QTest::mouseClick(fMain->ButtonGenerateSamples, Qt::LeftButton);
-  if (which == "wave") QTest::mouseClick(fMain->ButtonOutput, Qt::LeftButton);
+  if (which == "wave") {
+    // A button sounds its press when it paints itself pressed.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(fMain));
+    QTest::mousePress(fMain->ButtonGenerateSamples, Qt::LeftButton);
+    fMain->ButtonGenerateSamples->repaint();
+    QTest::mouseRelease(fMain->ButtonGenerateSamples, Qt::LeftButton);
+  }
   const qint64 elapsed = took.elapsed();
   CommonFree();
   MessagePresenter = answering;

@@ -324,11 +324,7 @@ TEST_F(ProgramRuns, AnXdgOpenThatOutlivesItsInstanceBlocksNoLaterStart) {
 
 TEST_F(ProgramRuns, ANamedPipeInPlaceOfAnOwnedFileGivesOneMessageAndNoWait) {
   // The program's own folder, with the dictionary, the old log and the waves that a pipe replaces.
-  const fs::path program = Root / "prog";
-  for (const char* dir : {"Languages", "Sounds"})
-    fs::copy(fs::path(TL_TEST_BINARY_DIR) / dir, program / dir, fs::copy_options::recursive);
-  for (const char* dir : {"Graphics", "Data"}) fs::create_directory_symlink(fs::path(TL_TEST_BINARY_DIR) / dir, program / dir);
-  const fs::path report = Root / "report.txt";
+  const fs::path program = Root / "prog", report = Root / "report.txt";
   const struct {
     const char* Pipe;
     const char* Path;
@@ -341,7 +337,12 @@ TEST_F(ProgramRuns, ANamedPipeInPlaceOfAnOwnedFileGivesOneMessageAndNoWait) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Pipe);
     fs::remove(report);
-    fs::remove(program / "treelevels.log");
+    fs::remove_all(program);
+    fs::create_directories(program);
+    for (const char* dir : {"Languages", "Sounds"})
+      fs::copy(fs::path(TL_TEST_BINARY_DIR) / dir, program / dir, fs::copy_options::recursive);
+    for (const char* dir : {"Graphics", "Data"})
+      fs::create_directory_symlink(fs::path(TL_TEST_BINARY_DIR) / dir, program / dir);
     QProcessEnvironment part;
     part.insert("TL_PART_PIPE", c.Pipe);
     part.insert("TL_PART_PROGRAM", QString::fromStdString((program / "treelevels").string()));
@@ -355,7 +356,7 @@ TEST_F(ProgramRuns, ANamedPipeInPlaceOfAnOwnedFileGivesOneMessageAndNoWait) {
     // Start-up and the action, which a pipe once held up for good.
     EXPECT_LT(std::stol(lines.back()), 5000);
     lines.pop_back();
-    ASSERT_EQ(lines.size(), 2u) << "one message of one line and the file's name on the next";
+    ASSERT_EQ(lines.size(), 2u) << "one message of one line and the file's name on the next\n" << ReadAll(report);
     EXPECT_TRUE(lines[0].starts_with("Not a regular file but a named pipe")) << lines[0];
     EXPECT_TRUE(lines[1].ends_with(std::string(c.Path) + "'")) << lines[1];
   }

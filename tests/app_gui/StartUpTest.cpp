@@ -15,6 +15,7 @@
 #include "app/uMain.h"
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
+#include "platform/Clock.h"
 #include "platform/LocalTime.h"
 #include "shell/uCommon.h"
 #include "shell/uDesktopEntries.h"
@@ -145,6 +146,7 @@ TEST_F(StartUp, StatisticsAreReadOnceAndWrittenOnceWhateverSavesAndReloadsCameBe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     std::vector<std::string> savedTexts;
+    StartTick = ClockMilliseconds();
     Run(settings, [&] {
       // Run times are read from StartTick: moving it back is time passing.
       for (int save = 1; save <= c.Saves; ++save) {
