@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -321,7 +322,9 @@ bool EndsWithoutHelp(const std::string& Path, const std::function<void()>& Opera
 TEST_F(FilesTest, PipesDevicesAndSocketsAreRefusedWithOneMessageAndNoWait) {
   const std::string pipe = Work + "pipe.txt", device = Work + "device.txt", socket = Work + "socket.txt";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  std::filesystem::create_symlink("/dev/zero", device);
+  // A node of our own: a link to a system device would put the system's device at stake should
+  // a rewrite ever follow it. Making one needs the right to; without it the case is left out.
+  const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
   const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -353,6 +356,7 @@ TEST_F(FilesTest, PipesDevicesAndSocketsAreRefusedWithOneMessageAndNoWait) {
   } files[] = {{pipe, "a named pipe"}, {device, "a character device"}, {socket, "a socket"}};
   for (const auto& file : files)
     for (const auto& operation : operations) {
+      if (&file.Path == &device && !haveDevice) continue;
       SCOPED_TRACE(std::string(file.Kind) + ", " + operation.Name);
       Ignores.clear();
       bool result = true;
