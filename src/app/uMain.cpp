@@ -1,15 +1,15 @@
 #include "app/uMain.h"
-#include "shell/uCommon.h"
+#include "shellui/uCommon.h"
 
 #include <QMenuBar>
 
-#include "app/uTreeBatch.h"
-#include "app/uTreeSolver.h"
+#include "core/uMsg.h"
 #include "core/uOutputFormat.h"
+#include "core/uTranslate.h"
 #include "files/uDIniFile.h"
 #include "platform/LargeBuffer.h"
-#include "shell/uDictionary.h"
-#include "shell/uMsg.h"
+#include "solver/uTreeBatch.h"
+#include "solver/uTreeSolver.h"
 #include "ui/uBusyCursor.h"
 #include "ui/uDIniFileUi.h"
 #include "ui/uOpenDialog.h"

@@ -18,14 +18,14 @@
 #include <utility>
 
 #include "app/uMain.h"
-#include "app/uTreeBatch.h"
+#include "core/uMsg.h"
 #include "files/uFiles.h"
 #include "platform/ShellOpen.h"
-#include "shell/uCommon.h"
-#include "shell/uMsg.h"
-#include "shell/uMsgDlg.h"
-#include "shell/uMultiIns.h"
-#include "shell/uSplash.h"
+#include "shellui/uCommon.h"
+#include "shellui/uMsgDlg.h"
+#include "shellui/uMultiIns.h"
+#include "shellui/uSplash.h"
+#include "solver/uTreeBatch.h"
 #include "ui/uDForm.h"
 
 namespace {
