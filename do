@@ -4,8 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 JOBS=$(nproc)
-# The test programs whose tests run several threads: ThreadSanitizer checks these.
-THREAD_TESTS=(test_shell)
+# The test programs whose tests run several threads: ThreadSanitizer checks these, a program
+# with ":filter" only the tests the filter names.
+THREAD_TESTS=(test_shell "test_gfx:ColorTextTest.TheUpdateWorker*")
 
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
@@ -126,9 +127,11 @@ case "${1:-}" in
     setup
     if [ "${2:-}" = thread ]; then
       configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DTL_SANITIZE_THREAD=ON
-      cmake --build build-tsan -j "$JOBS" --target "${THREAD_TESTS[@]}"
+      cmake --build build-tsan -j "$JOBS" --target "${THREAD_TESTS[@]%%:*}"
       for t in "${THREAD_TESTS[@]}"; do
-        TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/$t
+        filter=()
+        [[ $t == *:* ]] && filter=(--gtest_filter="${t#*:}")
+        TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/"${t%%:*}" "${filter[@]}"
       done
       exit 0
     fi

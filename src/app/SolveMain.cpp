@@ -90,8 +90,9 @@ void ReportNotEnoughMemory(const std::string& Source, const std::bad_alloc& Refu
   std::fprintf(stderr, "%s: cannot solve %s: not enough memory%s\n", ProgramName.data(), Source.c_str(), asked.c_str());
 }
 
-// The text as the main window reads a tree file: a UTF-8 mark is removed and its text checked.
-bool ReadTreeText(const std::string& FileName, TLargeBuffer& Bytes, std::string_view& Text) {
+// The text as the main window reads a tree file: a UTF-8 mark is removed and its text checked, a
+// UTF-16 text (either order) converted into Decoded.
+bool ReadTreeText(const std::string& FileName, TLargeBuffer& Bytes, std::string& Decoded, std::string_view& Text) {
   int error;
   try {
     error = ReadWholeFile(FileName, Bytes);
@@ -111,6 +112,13 @@ bool ReadTreeText(const std::string& FileName, TLargeBuffer& Bytes, std::string_
                    FileName.c_str());
       return false;
     }
+  } else if (Text.starts_with("\xFF\xFE") || Text.starts_with("\xFE\xFF")) {
+    bool damaged = false;
+    Decoded = Utf16BytesToUtf8(Text.substr(2), Text.front() == '\xFE', damaged);
+    if (damaged)
+      std::fprintf(stderr, "%s: %s holds bytes that are not UTF-16 text; they read as U+FFFD\n", ProgramName.data(),
+                   FileName.c_str());
+    Text = Decoded;
   }
   return true;
 }
@@ -196,9 +204,10 @@ int main(int argc, char** argv) {
   if (!options.GenerateDir.empty() && !WriteSamples(AsDir(options.GenerateDir))) exitCode = 1;
   TRun run(options.ShowTime, !options.TimeFile.empty(), options.Explain);
   TLargeBuffer bytes;
+  std::string decoded;
   std::string_view text;
   for (const std::string& file : options.Files)
-    if (!ReadTreeText(file, bytes, text) || !run.Solve(text, file, {{file, 0}})) exitCode = 1;
+    if (!ReadTreeText(file, bytes, decoded, text) || !run.Solve(text, file, {{file, 0}})) exitCode = 1;
   if (!options.SamplesDir.empty()) {
     std::string samples;
     std::vector<TTextPart> parts;

@@ -5,6 +5,7 @@
 #include "core/uLogger.h"
 #include "core/uStrings.h"
 #include "core/uSystemSounds.h"
+#include "platform/FileIO.h"
 #include "platform/LocalTime.h"
 #include "platform/MainThread.h"
 
@@ -87,6 +88,7 @@ std::string ReplaceParam(std::string Text, const TArrayOfString& Params) {
 }
 
 std::string ErrorCodeToStr(int Code) {
+  if (IsNotRegular(Code)) return "Not a regular file but " + std::string(NotRegularKind(Code));
   std::string text = std::strerror(Code);
   if (text.size() > 260) text.resize(260);
   DelBESpace(text);

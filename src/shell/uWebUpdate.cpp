@@ -212,6 +212,12 @@ void DownloadFile(const std::string& Address, const std::string& FileName) {
 
 std::optional<std::string> GetWebVersion(const std::string& WebAddress) {
   const std::string address = WebAddress + "version.txt";
+  // Without it the copy would be a bare name, which the checks and the delete would look for in
+  // different folders: a user's file of that name could go.
+  if (AppTempDir.empty()) {
+    ReportFailure("No private temporary folder for the copy", address);
+    return "?";
+  }
   const std::string copy = AppTempDir + "version.txt";
   std::optional<std::string> result;
   std::optional<std::string> failure;

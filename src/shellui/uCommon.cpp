@@ -129,6 +129,8 @@ void CommonCreate() {
   if (!AppTempDir.empty()) RemoveAbandonedCopies(AppTempDir, "");
   IniFile = new TDIniFile(MainIniFile);
   IniFile->RegisterRW(RWFunction<&CommonRWOptions>());
+  // Once a run each way: the timed saves and a reload after an outside edit leave them alone.
+  RWStatistics(*IniFile, false);
   Dictionary = new TDictionary();
   SetSplashHider([] { HideSplashScreen(true); });
   if (GlobalParams[goShowSplashScreenWhenApplicationStarts].Bool() &&
@@ -170,6 +172,7 @@ void CommonFree() {
   TDForm* main = MainForm;
   delete main;
   delete std::exchange(Dictionary, nullptr);
+  if (IniFile) RWStatistics(*IniFile, true);
   delete std::exchange(IniFile, nullptr);
   FreeMainLog();
   // A later start of the shell in this process registers them again.
@@ -187,7 +190,6 @@ void CommonRWOptions(bool Save) {
     else if (IniFile->ValueExists("Options", key))
       GlobalOptions[option].Default = IniFile->ReadBool("Options", key, true) ? 1 : 0;
   }
-  RWStatistics(*IniFile, Save);
   RWGlobalOptions(*IniFile, Save);
   IniFile->RWDateTime("Options", "LastUpdate", LastUpdate, Save);
 }

@@ -47,7 +47,8 @@ namespace {
 std::string_view AppendPrefix(const std::string& FileName) {
   if (!FileExistsEx(FileName)) return Utf8Mark;
   TFile file;
-  if (!file.Open(FileName, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN)) return {};  // the append reports it
+  file.ReportErrors = false;  // the append reports it
+  if (!file.Open(FileName, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN)) return {};
   const bool empty = file.FileSize() == 0 && file.HeaderSize() == 0;
   char last = '\n';
   if (file.FileSize() > 0 && file.Seek(file.FileSize() - 1)) file.BlockRead(&last, 1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -114,6 +115,64 @@ TEST(SolveCli, UnreadableInputs) {
   const TRun raw = RunSolve("--no-time", "(1,) (2,L) () \xC3\x28");
   EXPECT_EQ(raw.ExitCode, 0);
   EXPECT_EQ(raw.Out, "1 2 \nduplicate node\n");
+}
+
+TEST(SolveCli, PipesStreamTreesButNeverServeAsTheTimeFile) {
+  const auto pipeDir = std::filesystem::temp_directory_path() / ("tl-cli-pipe-" + std::to_string(getpid()));
+  std::filesystem::create_directories(pipeDir);
+  const std::string pipe = (pipeDir / "pipe").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    const char* Name;
+    std::string Arguments;
+    int ExitCode;
+    std::string Out, Err;
+  } cases[] = {
+      {"a generator's output as the tree file", "--no-time <(printf '(1,) (2,L) ()')", 0, "1 2 \n", ""},
+      {"standard input from a pipe", "--no-time - < <(printf '(3,) ()')", 0, "3 \n", ""},
+      {"a named pipe as the time file", "--no-time --time-file " + pipe + " < <(printf '(1,) ()')", 1, "1 \n",
+       "treelevels-solve: Not a regular file but a named pipe: " + pipe + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto dir = pipeDir / "run";
+    std::filesystem::create_directories(dir);
+    // A program that waits for the pipe's other end is ended after 5 seconds with exit code 124.
+    const std::string command = "LC_ALL=C timeout 5 " + Program + " " + c.Arguments + " >" + (dir / "out").string() +
+                                " 2>" + (dir / "err").string();
+    const TRun run = CollectRun(std::system(("bash -c \"" + command + "\"").c_str()), dir);
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_EQ(run.Out, c.Out);
+    EXPECT_EQ(run.Err, c.Err);
+  }
+  EXPECT_FALSE(std::filesystem::is_regular_file(pipe)) << "replaced by a file";
+  std::filesystem::remove_all(pipeDir);
+}
+
+TEST(SolveCli, Utf16TreeFilesAreReadInEitherOrder) {
+  using namespace std::string_literals;
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Out, Err;
+  } cases[] = {
+      {"little-endian", "\xFF\xFE(\0" "2\0,\0L\0)\0 \0(\0" "9\0,\0)\0 \0(\0" "4\0,\0R\0)\0 \0(\0)\0"s, "9 2 4 \n", ""},
+      {"big-endian", "\xFE\xFF\0(\0" "2\0,\0L\0)\0 \0(\0" "9\0,\0)\0 \0(\0" "4\0,\0R\0)\0 \0(\0)"s, "9 2 4 \n", ""},
+      {"a lone surrogate", "\xFF\xFE(\0" "1\0,\0)\0 \0(\0)\0\n\0\x00\xD8"s, "1 \n", "U+FFFD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = WriteFile("utf16", c.Bytes);
+    const TRun run = RunSolve("--no-time " + file);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Out.starts_with(c.Out)) << run.Out;
+    if (c.Err.empty()) {
+      EXPECT_EQ(run.Err, "");
+    } else {
+      EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+    }
+    std::filesystem::remove(file);
+  }
 }
 
 TEST(SolveCli, HelpAndUnknownOptions) {

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -425,6 +426,46 @@ TEST_F(ProgramRuns, AnXdgOpenThatOutlivesItsInstanceBlocksNoLaterStart) {
   EXPECT_EQ(next.state(), QProcess::Running);
   ::kill(pid_t(next.processId()), SIGTERM);
   ExpectCleanEnd(next);
+}
+
+TEST_F(ProgramRuns, ANamedPipeInPlaceOfAnOwnedFileGivesOneMessageAndNoWait) {
+  // The program's own folder, with the dictionary, the old log and the waves that a pipe replaces.
+  const fs::path program = Root / "prog", report = Root / "report.txt";
+  const struct {
+    const char* Pipe;
+    const char* Path;
+  } cases[] = {
+      {"settings", "treelevels.ini"},       {"log", "Log/treelevels.log"},
+      {"old log", "prog/treelevels.log"},    {"dictionary", "prog/Languages/Czech.csv"},
+      {"time", "Time.txt"},                  {"written sample", "Tree0-0.txt"},
+      {"read sample", "Tree2-13.txt"},       {"wave", "prog/Sounds/BDown.wav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Pipe);
+    fs::remove(report);
+    fs::remove_all(program);
+    fs::create_directories(program);
+    for (const char* dir : {"Languages", "Sounds"})
+      fs::copy(fs::path(TL_TEST_BINARY_DIR) / dir, program / dir, fs::copy_options::recursive);
+    for (const char* dir : {"Graphics", "Data"})
+      fs::create_directory_symlink(fs::path(TL_TEST_BINARY_DIR) / dir, program / dir);
+    QProcessEnvironment part;
+    part.insert("TL_PART_PIPE", c.Pipe);
+    part.insert("TL_PART_PROGRAM", QString::fromStdString((program / "treelevels").string()));
+    part.insert("TL_PART_REPORT", QString::fromStdString(report.string()));
+    part.insert("LC_ALL", "cs_CZ.UTF-8");
+    EXPECT_EQ(ExitCode(StartPart("PipeInPlace", {}, part)), 0);
+    std::vector<std::string> lines;
+    std::istringstream in(ReadAll(report));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    // Start-up and the action, which a pipe once held up for good.
+    EXPECT_LT(std::stol(lines.back()), 5000);
+    lines.pop_back();
+    ASSERT_EQ(lines.size(), 2u) << "one message of one line and the file's name on the next\n" << ReadAll(report);
+    EXPECT_TRUE(lines[0].starts_with("Not a regular file but a named pipe")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with(std::string(c.Path) + "'")) << lines[1];
+  }
 }
 
 TEST_F(ProgramRuns, MinimizedOnTheCommandLine) {

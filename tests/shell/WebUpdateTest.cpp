@@ -200,6 +200,41 @@ TEST_F(WebUpdate, TheAnswerDependsOnHowTheVersionsCompare) {
   }
 }
 
+TEST_F(WebUpdate, WithoutThePrivateTemporaryFolderTheCheckSaysSoAndTouchesNoFile) {
+  const std::string programCopy = ProgramDir + "version.txt", workingCopy = Work + "version.txt";
+  const struct {
+    const char* Name;
+    bool InProgramDir, InWorkingDir;
+  } cases[] = {{"none", false, false}, {"beside the program", true, false}, {"in the working folder", false, true},
+               {"both", true, true}};
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::create_directories(ProgramDir);
+  std::filesystem::current_path(Work);
+  AppTempDir.clear();
+  Server.Route("/version.txt", TLoopbackServer::Reply(200, "2.0.0.0"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ignores.clear();
+    std::filesystem::remove(programCopy);
+    std::filesystem::remove(workingCopy);
+    if (c.InProgramDir) Put(programCopy, "the user's");
+    if (c.InWorkingDir) Put(workingCopy, "the user's");
+    CheckForUpdate(true);
+    EXPECT_EQ(std::filesystem::exists(programCopy), c.InProgramDir);
+    EXPECT_EQ(std::filesystem::exists(workingCopy), c.InWorkingDir);
+    if (c.InProgramDir) {
+      EXPECT_EQ(Get(programCopy), "the user's");
+    }
+    if (c.InWorkingDir) {
+      EXPECT_EQ(Get(workingCopy), "the user's");
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{"'No private temporary folder for the copy', can not receive "
+                                                   "project version from '" + VersionAddress() + "'!"});
+  }
+  std::filesystem::current_path(working);
+  EXPECT_TRUE(Server.Requests().empty());
+}
+
 TEST_F(WebUpdate, YesHandsTheReleaseToTheShell) {
   TOpenRecorder opened;
   Presenter.Answers = {0};
