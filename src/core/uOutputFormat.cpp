@@ -223,7 +223,8 @@ void AppendUnpadded(std::string& Text, std::uint64_t Num, bool LeadingBlanks) {
 
 std::uint64_t AppendYearsWeeksDays(std::string& Text, std::uint64_t Ms, std::string_view ListSeparator) {
   constexpr std::uint64_t Day = 86400000;
-  // Both forms are whole dictionary entries: an ending added after translation fits English only.
+  // Whole words of the dictionary in the form its count asks for: an ending added after
+  // translation fits English only.
   struct TUnit {
     std::uint64_t Length;
     const char *One, *Many;
@@ -235,8 +236,10 @@ std::uint64_t AppendYearsWeeksDays(std::string& Text, std::uint64_t Ms, std::str
     if (count == 0) continue;
     AppendNumber(Text, count, 1);
     Text += ' ';
-    Text += Translate(count == 1 ? unit.One : unit.Many);
+    Text += TranslateCount(unit.One, unit.Many, count);
     Text += ListSeparator;
+    // A comma is followed by a blank in running text; "; " already carries its own.
+    if (ListSeparator == ",") Text += ' ';
   }
   return Ms;
 }

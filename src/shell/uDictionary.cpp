@@ -92,10 +92,27 @@ namespace {
 std::string TranslateThroughDictionary(std::string_view Text) {
   return Dictionary ? Dictionary->Translate(Text) : std::string(Text);
 }
+
+std::string TranslateCountThroughDictionary(std::string_view One, std::string_view Many, std::uint64_t Count) {
+  if (Dictionary) return Dictionary->TranslateCount(One, Many, Count);
+  return std::string(Count == 1 ? One : Many);
+}
+
+// The index of the plural form a count takes, as the translation systems number them.
+using TPluralRule = std::size_t (*)(std::uint64_t Count);
+
+std::size_t EnglishPlural(std::uint64_t Count) { return Count == 1 ? 0 : 1; }
+std::size_t CzechPlural(std::uint64_t Count) { return Count == 1 ? 0 : Count >= 2 && Count <= 4 ? 1 : 2; }
+
+// Languages missing here count as English does.
+TPluralRule PluralRuleOf(std::string_view Language) {
+  return SameNameAscii(Language, "Czech") ? CzechPlural : EnglishPlural;
+}
 }  // namespace
 
 TDictionary::TDictionary() {
   SetTranslator(TranslateThroughDictionary);
+  SetCountTranslator(TranslateCountThroughDictionary);
   FindLanguages();
   // Registering reads the language at once.
   if (IniFile)
@@ -144,11 +161,14 @@ void TDictionary::Load() {
   Entries.clear();
   FPatterns.clear();
   EntryCount = 0;
-  TCSVFile csv(2);
+  // Columns past the translation hold further plural forms.
+  TCSVFile csv(0);
   if (csv.Open(LanguageDir() + LanguageName(LanguageIndex) + ".csv")) {
     while (!csv.Eof()) {
       TArrayOfString record = csv.ReadLine();
-      AddEntry(std::move(record[0]), std::move(record[1]));
+      if (record.size() < 2) continue;
+      TArrayOfString moreForms(std::make_move_iterator(record.begin() + 2), std::make_move_iterator(record.end()));
+      AddEntry(std::move(record[0]), std::move(record[1]), std::move(moreForms));
     }
     csv.Close();
   }
@@ -164,11 +184,23 @@ void TDictionary::Load() {
 
 // An empty source would match everywhere and an empty translation would only delete; a text
 // that is not UTF-8 would break every text it went into.
-void TDictionary::AddEntry(std::string Source, std::string Translation) {
+void TDictionary::AddEntry(std::string Source, std::string Translation, TArrayOfString MoreForms) {
   if (Source.empty() || Translation.empty() || !IsValidUtf8(Source) || !IsValidUtf8(Translation)) return;
+  std::erase_if(MoreForms, [](const std::string& Form) { return Form.empty() || !IsValidUtf8(Form); });
   FPatterns.push_back(UpperCaseAscii(Source));
-  Entries.push_back({std::move(Source), std::move(Translation)});
+  Entries.push_back({std::move(Source), std::move(Translation), std::move(MoreForms)});
   ++EntryCount;
+}
+
+std::string TDictionary::TranslateCount(std::string_view One, std::string_view Many, std::uint64_t Count) {
+  if (LanguageIndex < 0 || LanguageIndex >= LanguageCount) return std::string(Count == 1 ? One : Many);
+  const std::size_t form = PluralRuleOf(LanguageName(LanguageIndex))(Count);
+  if (form == 0) return Translate(One);
+  if (LoadState == 0) Load();
+  for (const TDictEntry& entry : Entries)
+    if (entry.Source == Many && form >= 2 && !entry.MoreForms.empty())
+      return entry.MoreForms[std::min(form - 2, entry.MoreForms.size() - 1)];
+  return Translate(Many);
 }
 
 std::string TDictionary::Translate(std::string_view Text) {

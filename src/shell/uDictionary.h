@@ -12,6 +12,9 @@
 struct TDictEntry {
   std::string Source;
   std::string Translation;
+  // The plural forms after Translation, in the order of the language's plural rule (Czech:
+  // "roky" for 2 to 4, then "let" for 5 and more).
+  TArrayOfString MoreForms;
 };
 
 // The "Language" submenu as the dictionary sees it; the window side builds and owns it.
@@ -30,6 +33,9 @@ class TDictionary {
   TDictionary& operator=(const TDictionary&) = delete;
 
   std::string Translate(std::string_view Text);
+  // The form of a text with a count: One's translation for the language's first form, else
+  // Many's entry's form the rule picks (its last one when it has fewer).
+  std::string TranslateCount(std::string_view One, std::string_view Many, std::uint64_t Count);
   // "English" for a negative index, "Unknown" past the last language.
   std::string LanguageName(std::int32_t Index) const;
   // The settings procedure: reads the language when Save is false, writes it when true.
@@ -58,7 +64,7 @@ class TDictionary {
   // -1 when no language has the name (ASCII letters compared without case).
   std::int32_t IndexOfLanguage(std::string_view Name) const;
   void Load();
-  void AddEntry(std::string Source, std::string Translation);
+  void AddEntry(std::string Source, std::string Translation, TArrayOfString MoreForms);
   class TBytePairs;
   // False when the next replacement would outgrow Limit; the text keeps the ones made so far.
   bool ApplyEntry(TIndex Entry, std::string& Text, std::string& UpperText, TBytePairs& Pairs,

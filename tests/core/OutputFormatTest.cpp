@@ -292,6 +292,9 @@ TEST_F(OutputFormat, MsToTextRegionalSeparators) {
   RegionalSettings.TimeSeparator = ".";
   EXPECT_EQ(MsToText(86400000 + 3661500, 4, -3, false, ofRegional), "1 day;1.01.01,5");
   EXPECT_EQ(MsToText(86400000 + 3661500, 4, -3, false, ofFixed), "1 day; 1:01:01.5");
+  // A comma as the list separator is followed by a blank, as in running text.
+  RegionalSettings.ListSeparator = ",";
+  EXPECT_EQ(MsToText(86400000 + 3661001, 4, 3, false, ofRegional), "1 day, 1.01.01,001");
 }
 
 TEST_F(OutputFormat, MaskNumberFillsFromTheRight) {

@@ -338,20 +338,25 @@ TEST_F(DictionaryTest, EveryEntryOfOurCzechFileTranslatesItsOwnSource) {
   EXPECT_GT(entries, 0);
 }
 
-// The plural is a word of its own: an "s" added after translation gave "2 roks".
+// The plural is a word of its own: an "s" added after translation gave "2 roks", and one plural
+// for every count gave "5 roky".
 std::vector<std::string> Durations() {
   constexpr std::int64_t Day = 86400000;
   std::vector<std::string> texts;
-  for (const std::int64_t ms : {365 * Day + 15 * Day + 3723004, 2 * 365 * Day + 7 * Day, 3 * Day})
+  for (const std::int64_t ms : {365 * Day + 15 * Day + 3723004, 2 * 365 * Day + 7 * Day, 3 * Day,
+                                5 * 365 * Day + 14 * 7 * Day + 5 * Day, 22 * 365 * Day + 4 * 7 * Day + 6 * Day})
     texts.push_back(MsToText(ms, 4, 0, false, ofPlain));
   return texts;
 }
 
 TEST_F(DictionaryTest, DurationWordsInEnglishAndInOurCzech) {
   const std::vector<std::string> english = {"1 year; 2 weeks; 1 day; 1:02:03", "2 years; 1 week; 0:00:00",
-                                            "3 days; 0:00:00"};
+                                            "3 days; 0:00:00", "5 years; 14 weeks; 5 days; 0:00:00",
+                                            "22 years; 4 weeks; 6 days; 0:00:00"};
+  // Czech has a form for 2 to 4 and another for 5 and more.
   const std::vector<std::string> czech = {"1 rok; 2 týdny; 1 den; 1:02:03", "2 roky; 1 týden; 0:00:00",
-                                          "3 dny; 0:00:00"};
+                                          "3 dny; 0:00:00", "5 let; 14 týdnů; 5 dní; 0:00:00",
+                                          "22 let; 4 týdny; 6 dní; 0:00:00"};
   EXPECT_EQ(Durations(), english);
   Language("Czech", Get(TL_SOURCE_DIR "/resources/Languages/Czech.csv"));
   TDictionary dictionary;
