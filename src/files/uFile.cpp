@@ -71,8 +71,9 @@ bool TFile::Open(const std::string& FileName, TFileMode Mode, std::uint32_t Flag
   FProtected = Protection && (Mode == fmRewrite || Mode == fmReadAndWrite);
   if (FProtected) {
     const std::string target = ExpandDir(FileName);
-    // The copy would take the place of a pipe or a device that somebody else reads.
-    if (const int kind = NotRegularFile(target)) {
+    // The copy would take the place of a pipe or a device that somebody else reads. A folder in
+    // the way is an error like any other: the user can move it and retry.
+    if (const int kind = NotRegularFile(target); IsNotRegular(kind)) {
       FTempFileName = target;
       return Refused(kind);
     }

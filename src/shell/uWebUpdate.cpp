@@ -216,7 +216,7 @@ std::optional<std::string> GetWebVersion(const std::string& WebAddress) {
   // different folders: a user's file of that name could go.
   if (AppTempDir.empty()) {
     ReportFailure("No private temporary folder for the copy", address);
-    return "?";
+    return std::nullopt;
   }
   const std::string copy = AppTempDir + "version.txt";
   std::optional<std::string> result;
