@@ -4,8 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 JOBS=$(nproc)
-# The test programs whose tests run several threads: ThreadSanitizer checks these.
-THREAD_TESTS=(test_shell)
+# The test programs whose tests run several threads: ThreadSanitizer checks these, a program
+# with ":filter" only the tests the filter names.
+THREAD_TESTS=(test_shell "test_gfx:ColorTextTest.TheUpdateWorker*")
 
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
@@ -76,7 +77,12 @@ case "${1:-}" in
     echo "build/screenshot-cs.png"
     LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
       xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-msgdlg-shots build/screenshot-msgdlg-cs
+    LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
+      xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-main-reports-shot build/screenshot-reports-cs.png
+    echo "build/screenshot-reports-cs.png"
     rm -rf "$czech_data"
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-main-reports-shot build/screenshot-reports.png
+    echo "build/screenshot-reports.png"
     xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-label-gallery build/screenshot-labels.png
     echo "build/screenshot-labels.png"
     xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-sysinfo-window build/screenshot-sysinfo.png
@@ -122,9 +128,11 @@ case "${1:-}" in
     setup
     if [ "${2:-}" = thread ]; then
       configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DTL_SANITIZE_THREAD=ON
-      cmake --build build-tsan -j "$JOBS" --target "${THREAD_TESTS[@]}"
+      cmake --build build-tsan -j "$JOBS" --target "${THREAD_TESTS[@]%%:*}"
       for t in "${THREAD_TESTS[@]}"; do
-        TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/$t
+        filter=()
+        [[ $t == *:* ]] && filter=(--gtest_filter="${t#*:}")
+        TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/"${t%%:*}" "${filter[@]}"
       done
       exit 0
     fi
@@ -175,8 +183,10 @@ case "${1:-}" in
     base=$(git merge-base HEAD main 2>/dev/null || git rev-parse HEAD)
     mapfile -t changed < <({ git diff --name-only --diff-filter=d "$base"; git ls-files --others --exclude-standard; } |
       grep -E '\.(h|cpp)$' | sort -u)
-    ((${#changed[@]} == 0)) || clang-format -i "${changed[@]}"
-    printf '%s\n' "${changed[@]}"
+    if ((${#changed[@]})); then
+      clang-format -i "${changed[@]}"
+      printf '%s\n' "${changed[@]}"
+    fi
     ;;
   *)
     echo "usage: ./do setup | build | run | screenshot | test | package | bench | sanitize [thread] | fuzz [seconds [target]] | format" >&2

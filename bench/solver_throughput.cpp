@@ -1,9 +1,11 @@
-// Runs SolveTrees on each file and prints MB/s and ns per (value,path) pair.
+// Runs SolveTrees on each file and prints MB/s and ns per (value,path) pair; after --explain, the
+// files are solved with their reports, written as treelevels-solve --explain writes them.
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "platform/FileIO.h"
+#include "solver/uTreeReports.h"
 #include "solver/uTreeSolver.h"
 
 namespace {
@@ -17,7 +19,12 @@ std::size_t CountPairs(std::string_view Text) {
 
 int main(int argc, char** argv) {
   std::printf("%-20s %10s %10s %10s %12s\n", "input", "MB", "pairs", "MB/s", "ns/pair");
+  bool explain = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--explain") {
+      explain = true;
+      continue;
+    }
     TLargeBuffer bytes;
     if (const int error = ReadWholeFile(argv[i], bytes)) {
       std::fprintf(stderr, "cannot read %s (%d)\n", argv[i], error);
@@ -27,15 +34,18 @@ int main(int argc, char** argv) {
     const std::size_t pairs = CountPairs(text);
     double best = 1e30;
     for (int run = 0; run < 3; ++run) {
-      std::size_t answers = 0;
+      std::size_t answers = 0, reportBytes = 0;
       const auto start = std::chrono::steady_clock::now();
-      SolveTrees(text, [&](const std::string&, std::uint64_t) { ++answers; });
+      TTreeReportTexts reportTexts(text, {{argv[i], 0}});
+      TTreeReported onReport;
+      if (explain) onReport = [&](const TTreeReport& Report) { reportBytes += reportTexts.GnuLines(Report).size(); };
+      SolveTrees(text, [&](const std::string&, std::uint64_t) { ++answers; }, onReport);
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       FreeTree(Root);
-      if (answers == 0) return 1;
+      if (answers == 0 || (explain && reportBytes == 0)) return 1;
       best = std::min(best, seconds);
     }
-    const std::string name = std::string(argv[i]).substr(std::string(argv[i]).find_last_of('/') + 1);
+    const std::string name = (explain ? "explain " : "") + std::string(argv[i]).substr(std::string(argv[i]).find_last_of('/') + 1);
     std::printf("%-20s %10.1f %10zu %10.1f %12.1f\n", name.c_str(), text.size() / 1e6, pairs,
                 text.size() / 1e6 / best, best * 1e9 / double(pairs));
   }

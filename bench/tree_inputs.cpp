@@ -65,6 +65,36 @@ std::string ManyTrees(int Count) {
   return out;
 }
 
+// Small random trees as above, about Bytes in all, of which exactly every tenth lacks a node (the
+// root included).
+std::string EveryTenthIncomplete(std::size_t Bytes) {
+  std::string out;
+  out.reserve(Bytes + 4096);
+  std::vector<std::string> paths;
+  for (int t = 0; out.size() < Bytes; ++t) {
+    paths.assign(1, "");
+    const int nodes = 1 + int(Generator() % 63);
+    while (int(paths.size()) < nodes) {
+      std::string child = paths[Generator() % paths.size()] + (Generator() % 2 ? 'R' : 'L');
+      if (std::find(paths.begin(), paths.end(), child) == paths.end()) paths.push_back(child);
+    }
+    if (t % 10 == 9) {
+      // A node with a child (or the only one) leaves the tree not complete when it goes.
+      std::vector<std::size_t> inner;
+      for (std::size_t i = 0; i < paths.size(); ++i)
+        if (paths.size() == 1 || std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
+              return p.size() == paths[i].size() + 1 && p.starts_with(paths[i]);
+            }))
+          inner.push_back(i);
+      paths.erase(paths.begin() + std::ptrdiff_t(inner[Generator() % inner.size()]));
+    }
+    std::shuffle(paths.begin(), paths.end(), Generator);
+    for (const auto& p : paths) Pair(out, RandomValue(), p);
+    out += "()\n";
+  }
+  return out;
+}
+
 bool Write(const std::string& Dir, const char* Name, const std::string& Text) {
   const std::string path = Dir + "/" + Name;
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -81,7 +111,8 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   const bool ok = Write(dir, "full-depth19.txt", FullTree(19)) && Write(dir, "many-100000.txt", ManyTrees(100000)) &&
-                  Write(dir, "path-14000.txt", SinglePath(14000));
+                  Write(dir, "path-14000.txt", SinglePath(14000)) &&
+                  Write(dir, "tenth-incomplete-35mb.txt", EveryTenthIncomplete(35000000));
   if (!ok) std::perror("tree_inputs");
   return ok ? 0 : 1;
 }

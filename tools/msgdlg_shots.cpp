@@ -1,14 +1,18 @@
 // Pictures of the message dialog as a user meets it: a short information, a confirmation with
-// parameters, a warning of the file layer (a text the dictionaries know) and an error of 200
-// lines, saved as PREFIX-information.png and so on.
+// parameters, a warning of the file layer (a text the dictionaries know), an error of 200 lines,
+// the update check's messages and the question of a later start that gets no answer, saved as
+// PREFIX-information.png and so on.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <string>
 
+#include "shell/uProjectInfo.h"
+#include "shell/uWebUpdate.h"
 #include "shellui/uCommon.h"
 #include "shellui/uMsgDlg.h"
+#include "shellui/uMultiIns.h"
 #include "ui/uDApplication.h"
 
 namespace {
@@ -48,6 +52,14 @@ int main(int argc, char** argv) {
   std::string report;
   for (int i = 1; i <= 200; ++i) report += "Tree " + std::to_string(i) + ": duplicate node at path LRL\n";
   Photograph(prefix + "-error.png", [&] { ErrorMessage(report + "Reading stopped."); });
+  Photograph(prefix + "-update-newer.png", [] { ReportVersion("2.0.0.0\r\n", false); });
+  Photograph(prefix + "-update-older.png", [] { ReportVersion("0.9.1\n", false); });
+  Photograph(prefix + "-update-latest.png", [] { ReportVersion(GetProjectInfo(piProductVersion), true); });
+  Photograph(prefix + "-update-not-a-version.png",
+             [] { ReportVersion("<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head></html>\n", true); });
+  // This build has no web address.
+  Photograph(prefix + "-update-no-address.png", [] { CheckForUpdate(true); });
+  Photograph(prefix + "-no-answer.png", [] { AskNoAnswer(); });
   CommonFree();
   return Saved ? 0 : 1;
 }

@@ -11,15 +11,19 @@
 #include "files/uCharset.h"
 #include "platform/FileIO.h"
 #include "solver/uTreeBatch.h"
+#include "solver/uTreeReports.h"
 #include "solver/uTreeSolver.h"
 
 namespace {
 constexpr const char* Usage =
-    "Usage: treelevels-solve [--no-time] [--generate-samples DIR] [--read-samples DIR]\n"
+    "Usage: treelevels-solve [--no-time] [--explain] [--generate-samples DIR] [--read-samples DIR]\n"
     "                        [--time-file PATH] [FILE ...]\n"
     "Prints the level order of every binary tree in each FILE (none or '-': standard input).\n"
     "A tree is a sequence of (value,path) pairs ended by (); each answer is the values in level\n"
     "order, \"not complete\" or \"duplicate node\", followed by its time unless --no-time is given.\n"
+    "  --explain               writes to standard error why a tree was read other than written or\n"
+    "                          answers \"not complete\" or \"duplicate node\", one report a line:\n"
+    "                          FILE:LINE:COLUMN: error|warning|note: TEXT (standard input is '-')\n"
     "  --generate-samples DIR  writes the 42 sample files into DIR, as the window does\n"
     "  --read-samples DIR      solves the 42 sample files of DIR joined in the window's order\n"
     "  --time-file PATH        appends the run's times to PATH, as the window appends to Time.txt\n";
@@ -37,6 +41,7 @@ class TErrorLog : public TLogger {
 
 struct TOptions {
   bool ShowTime = true;
+  bool Explain = false;
   std::string GenerateDir;
   std::string SamplesDir;
   std::string TimeFile;
@@ -63,6 +68,7 @@ int ParseOptions(int argc, char** argv, TOptions& Options) {
       return -1;
     }
     if (arg == "--no-time") Options.ShowTime = false;
+    else if (arg == "--explain") Options.Explain = true;
     else if (arg == "--generate-samples") ok = value(Options.GenerateDir);
     else if (arg == "--read-samples") ok = value(Options.SamplesDir);
     else if (arg == "--time-file") ok = value(Options.TimeFile);
@@ -84,8 +90,9 @@ void ReportNotEnoughMemory(const std::string& Source, const std::bad_alloc& Refu
   std::fprintf(stderr, "%s: cannot solve %s: not enough memory%s\n", ProgramName.data(), Source.c_str(), asked.c_str());
 }
 
-// The text as the main window reads a tree file: a UTF-8 mark is removed and its text checked.
-bool ReadTreeText(const std::string& FileName, TLargeBuffer& Bytes, std::string_view& Text) {
+// The text as the main window reads a tree file: a UTF-8 mark is removed and its text checked, a
+// UTF-16 text (either order) converted into Decoded.
+bool ReadTreeText(const std::string& FileName, TLargeBuffer& Bytes, std::string& Decoded, std::string_view& Text) {
   int error;
   try {
     error = ReadWholeFile(FileName, Bytes);
@@ -105,22 +112,59 @@ bool ReadTreeText(const std::string& FileName, TLargeBuffer& Bytes, std::string_
                    FileName.c_str());
       return false;
     }
+  } else if (Text.starts_with("\xFF\xFE") || Text.starts_with("\xFE\xFF")) {
+    bool damaged = false;
+    Decoded = Utf16BytesToUtf8(Text.substr(2), Text.front() == '\xFE', damaged);
+    if (damaged)
+      std::fprintf(stderr, "%s: %s holds bytes that are not UTF-16 text; they read as U+FFFD\n", ProgramName.data(),
+                   FileName.c_str());
+    Text = Decoded;
   }
   return true;
 }
 
+// Output gathered into blocks, so a run of small trees costs no library call per line.
+class TBlockOutput {
+ public:
+  explicit TBlockOutput(std::FILE* File) : FFile(File) { FOut.reserve(Block); }
+
+  void Write(std::string_view Text) {
+    if (FOut.size() + Text.size() >= Block) Flush();
+    if (Text.size() >= Block) std::fwrite(Text.data(), 1, Text.size(), FFile);
+    else FOut.append(Text);
+  }
+
+  void Flush() {
+    std::fwrite(FOut.data(), 1, FOut.size(), FFile);
+    FOut.clear();
+  }
+
+ private:
+  static constexpr std::size_t Block = std::size_t(1) << 16;
+  std::FILE* FFile;
+  std::string FOut;
+};
+
 class TRun {
  public:
-  TRun(bool ShowTime, bool KeepTimes) : FShowTime(ShowTime), FKeepTimes(KeepTimes) { FOut.reserve(OutBlock); }
+  TRun(bool ShowTime, bool KeepTimes, bool Explain) : FShowTime(ShowTime), FKeepTimes(KeepTimes), FExplain(Explain) {}
 
-  // False when the text could not be solved for want of memory (reported with Source).
-  bool Solve(std::string_view Text, const std::string& Source) {
+  // False when the text could not be solved for want of memory (reported with Source). Reports
+  // name the files of Parts.
+  bool Solve(std::string_view Text, const std::string& Source, std::vector<TTextPart> Parts) {
+    TTreeReportTexts reportTexts(Text, std::move(Parts));
+    TTreeReported onReport;
+    if (FExplain) onReport = [&](const TTreeReport& Report) { FErrors.Write(reportTexts.GnuLines(Report)); };
     try {
-      SolveTrees(Text, [this](const std::string& Answer, std::uint64_t Ticks) {
-        Line(Answer);
-        if (FShowTime) Line("Time: " + ElapsedSeconds(Ticks, ofPlain));
-        if (FKeepTimes) Times.Add(ElapsedSeconds(Ticks, ofRegional));
-      });
+      SolveTrees(
+          Text,
+          [this](const std::string& Answer, std::uint64_t Ticks) {
+            Line(Answer);
+            if (FShowTime) Line("Time: " + ElapsedSeconds(Ticks, ofPlain));
+            if (FKeepTimes) Times.Add(ElapsedSeconds(Ticks, ofRegional));
+          },
+          onReport);
+      FErrors.Flush();
       return true;
     } catch (const std::bad_alloc& Refused) {
       Flush();
@@ -130,26 +174,23 @@ class TRun {
   }
 
   void Flush() {
-    std::fwrite(FOut.data(), 1, FOut.size(), stdout);
-    FOut.clear();
+    FErrors.Flush();
+    FOut.Flush();
   }
 
   TTimeBlock Times;
 
  private:
-  static constexpr std::size_t OutBlock = std::size_t(1) << 16;
-
-  // Answers are gathered into blocks, so a run of small trees costs no library call per line.
   void Line(std::string_view Text) {
-    if (FOut.size() + Text.size() >= OutBlock) Flush();
-    if (Text.size() >= OutBlock) std::fwrite(Text.data(), 1, Text.size(), stdout);
-    else FOut.append(Text);
-    FOut.push_back('\n');
+    FOut.Write(Text);
+    FOut.Write("\n");
   }
 
   bool FShowTime;
   bool FKeepTimes;
-  std::string FOut;
+  bool FExplain;
+  TBlockOutput FOut{stdout};
+  TBlockOutput FErrors{stderr};
 };
 }  // namespace
 
@@ -161,15 +202,17 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   if (!options.GenerateDir.empty() && !WriteSamples(AsDir(options.GenerateDir))) exitCode = 1;
-  TRun run(options.ShowTime, !options.TimeFile.empty());
+  TRun run(options.ShowTime, !options.TimeFile.empty(), options.Explain);
   TLargeBuffer bytes;
+  std::string decoded;
   std::string_view text;
   for (const std::string& file : options.Files)
-    if (!ReadTreeText(file, bytes, text) || !run.Solve(text, file)) exitCode = 1;
+    if (!ReadTreeText(file, bytes, decoded, text) || !run.Solve(text, file, {{file, 0}})) exitCode = 1;
   if (!options.SamplesDir.empty()) {
     std::string samples;
-    if (!ReadSamples(AsDir(options.SamplesDir), samples)) exitCode = 1;
-    if (!run.Solve(samples, options.SamplesDir)) exitCode = 1;
+    std::vector<TTextPart> parts;
+    if (!ReadSamples(AsDir(options.SamplesDir), samples, &parts)) exitCode = 1;
+    if (!run.Solve(samples, options.SamplesDir, std::move(parts))) exitCode = 1;
   }
   if (!options.TimeFile.empty() && !run.Times.AppendTo(options.TimeFile)) exitCode = 1;
   FreeTree(Root);

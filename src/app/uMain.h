@@ -3,13 +3,17 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "files/uFiles.h"
+#include "solver/uTreeReports.h"
 #include "ui/uDButton.h"
 #include "ui/uDForm.h"
 #include "ui/uDMemo.h"
 
 class QMenu;
+class QPoint;
 
 class TfMain : public TDForm {
  public:
@@ -31,6 +35,8 @@ class TfMain : public TDForm {
   // Read Tree... (Tag 0) and Read Samples (Tag 1).
   void ButtonTreeClick(TDButton& Sender);
   void ButtonGenerateSamplesClick();
+  // MemoParser's context menu: the standard one and "Copy All"; the caller owns it.
+  QMenu* CreateParserMenu();
 
  protected:
   void Resized() override;
@@ -40,9 +46,10 @@ class TfMain : public TDForm {
   void FormCreate();
   void FormResize();
   bool ChooseTreeFile(std::string& FileName);
-  // Solves Text, shows the answers and appends the times; false when memory ran out, with the
-  // size asked for in Refused.
-  bool SolveAndShow(const std::string& Text, std::size_t& Refused);
+  // Solves Text, whose files are Parts, shows the answers and the reports and appends the times;
+  // false when memory ran out, with the size asked for in Refused.
+  bool SolveAndShow(const std::string& Text, const std::vector<TTextPart>& Parts, std::size_t& Refused);
+  void SelectParserLine(QPoint At);
 };
 
 extern TfMain* fMain;
@@ -50,3 +57,6 @@ extern TfMain* fMain;
 // The program entry's steps between the application object and the message loop: the shell's
 // start, the main form, the shell's additions to it. The start-up timing tool takes the same road.
 void CreateMainForm();
+// The whole run on the application object: CreateMainForm, the main form shown unless start-up
+// was asked to end, the message loop, and the shell's end.
+void RunMainWindow();

@@ -5,6 +5,7 @@
 #include "core/uLogger.h"
 #include "core/uStrings.h"
 #include "core/uSystemSounds.h"
+#include "platform/FileIO.h"
 #include "platform/LocalTime.h"
 #include "platform/MainThread.h"
 
@@ -14,8 +15,6 @@ const TArrayOfString MessageLevelStr = EnumNames(MessageLevelIds);
 TMessagePresenter* MessagePresenter = nullptr;
 
 namespace {
-constexpr std::uint16_t DialogTimeLimit = 15;
-
 struct TMessageOutcome {
   int Result;
   bool Shown;
@@ -24,6 +23,13 @@ struct TMessageOutcome {
 // The system sound of each level, in level order; mlNone has none.
 constexpr std::array<const char*, mlNone + 1> LevelSounds = {
     "SystemQuestion", "SystemExclamation", "SystemExclamation", "SystemExclamation", "SystemHand", "SystemHand", ""};
+
+// The dialog has closed: the callers of what it left unanswered have gone on without an answer,
+// so those messages must not come up again behind a later one.
+void CloseWaiting(std::size_t From) {
+  for (std::size_t i = From; i < Ignores.size(); ++i)
+    if (Ignores[i].Waiting()) Ignores[i].Closed = true;
+}
 
 const TIgnore* FindReusableAnswer(std::string_view Text, TMessageLevel Level, bool Retry) {
   for (auto it = Ignores.rbegin(); it != Ignores.rend(); ++it)
@@ -37,9 +43,15 @@ TMessageOutcome RunMessage(std::string_view Text, const TArrayOfString& Params, 
     if (const TIgnore* found = FindReusableAnswer(Text, Level, Retry)) return {found->Result, false};
   Ignores.push_back(TIgnore{Level, Retry, 0, std::string(Text), Params, -1, Captions, Now(), TimeLeft});
   const std::size_t index = Ignores.size() - 1;
-  if (IgnoreAll == 2 || !MessagePresenter || MessagePresenter->Showing()) return {-1, false};
+  // Offered by the open dialog once it is done with the message it shows.
+  if (MessagePresenter && MessagePresenter->Showing()) return {-1, false};
+  if (IgnoreAll == 2 || !MessagePresenter) {
+    Ignores[index].Closed = true;
+    return {-1, false};
+  }
   if (*LevelSounds[Level]) PlayWindowsSound(LevelSounds[Level]);
   MessagePresenter->Show(index);
+  CloseWaiting(index);
   // The caller's own answer: the dialog may have gone on to messages queued behind it.
   return {Ignores[index].Result, true};
 }
@@ -76,6 +88,7 @@ std::string ReplaceParam(std::string Text, const TArrayOfString& Params) {
 }
 
 std::string ErrorCodeToStr(int Code) {
+  if (IsNotRegular(Code)) return "Not a regular file but " + std::string(NotRegularKind(Code));
   std::string text = std::strerror(Code);
   if (text.size() > 260) text.resize(260);
   DelBESpace(text);
@@ -146,6 +159,8 @@ int DoMessage(std::string_view Text, const TArrayOfString& Params, std::uint16_t
 void ShowMessages() {
   if (Ignores.empty())
     MessageD("No message found.", mlInformation, ButtonSet({mbOK}));
-  else if (MessagePresenter && !MessagePresenter->Showing())
+  else if (MessagePresenter && !MessagePresenter->Showing()) {
     MessagePresenter->Show(Ignores.size() - 1);
+    CloseWaiting(0);
+  }
 }

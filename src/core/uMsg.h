@@ -45,7 +45,16 @@ struct TIgnore {
   TArrayOfString Buttons;
   double DateTime = 0;
   std::uint16_t TimeLeft = 0;  // seconds; 0 = no limit
+  // Left unanswered (its time ran out, its dialog closed, or it could not be shown): its caller
+  // took the answer it takes for none, and it is only shown in the history from now on.
+  bool Closed = false;
+
+  // Still to be answered by the dialog that is open.
+  bool Waiting() const { return Result == -1 && !Closed; }
 };
+
+// Seconds a message waits for its answer.
+inline constexpr std::uint16_t DialogTimeLimit = 15;
 
 // The history of this run; never trimmed.
 extern std::vector<TIgnore> Ignores;
@@ -55,7 +64,8 @@ extern std::uint8_t IgnoreAll;
 extern const TArrayOfString MessageLevelStr;
 
 // Shows messages; installed by the message dialog. Without one nothing is shown and every
-// message stays unanswered.
+// message stays unanswered. A message is answered once: what the dialog leaves unanswered when
+// it closes is closed for good.
 class TMessagePresenter {
  public:
   virtual ~TMessagePresenter() = default;

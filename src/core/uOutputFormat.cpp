@@ -11,8 +11,8 @@
 #include "platform/Locale.h"
 
 TRegionalSettings RegionalSettings = RegionalSettingsFrom(UserLocaleInfo());
-int DigitBase = 10;
-bool GroupDigits = true;
+thread_local int DigitBase = 10;
+thread_local bool GroupDigits = true;
 
 namespace {
 // The C library's grouping byte CHAR_MAX, and an empty grouping, mean no grouping.

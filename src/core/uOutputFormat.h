@@ -32,10 +32,12 @@ struct TRegionalSettings {
 };
 
 extern TRegionalSettings RegionalSettings;
+// Both belong to the thread that sets them: a worker formatting its log lines never sees the
+// hexadecimal base that the colour code sets on the main thread. Each thread starts at 10, grouped.
 // Base of the digits; digits above 9 are capital letters.
-extern int DigitBase;
+extern thread_local int DigitBase;
 // When false no digit-group separator is written in any form.
-extern bool GroupDigits;
+extern thread_local bool GroupDigits;
 
 // Linux keeps no leading-zero, negative-form or list-separator setting: those take fixed values.
 TRegionalSettings RegionalSettingsFrom(const TLocaleInfo& Locale);

@@ -360,18 +360,46 @@ std::u16string Utf8ToWide(std::string_view Text) {
   return result;
 }
 
-std::string WideToUtf8(std::u16string_view Text) {
+namespace {
+// Count UTF-16 units, the i-th from Unit(i), as UTF-8; a lone surrogate becomes U+FFFD and is
+// counted in Lone.
+template <class TUnit>
+std::string Utf16AsUtf8(std::size_t Count, TUnit Unit, std::size_t& Lone) {
   std::string result;
-  result.reserve(Text.size() * 3);
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    char32_t c = Text[i];
+  result.reserve(Count * 3);
+  Lone = 0;
+  for (std::size_t i = 0; i < Count; ++i) {
+    char32_t c = Unit(i);
     if (c >= 0xD800 && c <= 0xDFFF) {
-      const bool paired = c < 0xDC00 && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF;
-      c = paired ? 0x10000 + ((c - 0xD800) << 10) + (Text[++i] - 0xDC00) : 0xFFFD;
+      const char16_t next = i + 1 < Count ? Unit(i + 1) : 0;
+      const bool paired = c < 0xDC00 && next >= 0xDC00 && next <= 0xDFFF;
+      if (paired) ++i;
+      else ++Lone;
+      c = paired ? 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00) : 0xFFFD;
     }
     AppendUtf8(result, c);
   }
   return result;
+}
+}  // namespace
+
+std::string WideToUtf8(std::u16string_view Text) {
+  std::size_t lone = 0;
+  return Utf16AsUtf8(Text.size(), [Text](std::size_t i) { return Text[i]; }, lone);
+}
+
+std::string Utf16BytesToUtf8(std::string_view Bytes, bool BigEndian, bool& Damaged) {
+  const auto byte = [Bytes](std::size_t i) { return char16_t(std::uint8_t(Bytes[i])); };
+  const auto unit = [&](std::size_t i) {
+    const char16_t first = byte(2 * i), second = byte(2 * i + 1);
+    return char16_t(BigEndian ? first << 8 | second : second << 8 | first);
+  };
+  std::size_t lone = 0;
+  std::string text = Utf16AsUtf8(Bytes.size() / 2, unit, lone);
+  const bool oddByte = Bytes.size() % 2 != 0;
+  if (oddByte) AppendUtf8(text, 0xFFFD);
+  Damaged = lone > 0 || oddByte;
+  return text;
 }
 
 char Cp1250AsciiOf(char32_t Char) {

@@ -48,6 +48,9 @@ std::string ConvertCharsetCopy(std::string_view Text, TCodePage From, TCodePage 
 std::u16string Utf8ToWide(std::string_view Text);
 // Surrogate pairs become one character; a lone surrogate becomes U+FFFD.
 std::string WideToUtf8(std::u16string_view Text);
+// UTF-16 bytes in either byte order as UTF-8; a lone surrogate and a last odd byte become U+FFFD,
+// and Damaged tells whether any did.
+std::string Utf16BytesToUtf8(std::string_view Bytes, bool BigEndian, bool& Damaged);
 
 // windows-1250 text through UpCaseTable.
 std::string UpperCaseCz(std::string_view Text);

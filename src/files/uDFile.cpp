@@ -14,7 +14,8 @@ TDFile::~TDFile() {
 }
 
 void TDFile::AutoSave() {
-  if (FSaving) return;
+  // The user is being asked about an outside edit: the next tick saves.
+  if (FSaving || WatchAsking(FFileName)) return;
   FSaving = true;
   WatchRemoveFile(FFileName);
   // The watch comes back even when a registered procedure throws.

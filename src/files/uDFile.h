@@ -18,7 +18,7 @@ class TDFile : public TRWFile {
 
   // Writes the file and watches it again from the time of that write, so that the program's own
   // saves never count as outside changes. A tick during a save (a question's modal loop lets
-  // the next one in) does nothing.
+  // the next one in) does nothing, nor one while the user is asked whether to reload the file.
   void AutoSave();
 
  private:

@@ -12,6 +12,7 @@
 #include "files/uFiles.h"
 #include "parser/uInputFormat.h"
 #include "parser/uParserMsg.h"
+#include "platform/FileIO.h"
 
 TDIniFile* IniFile = nullptr;
 
@@ -23,15 +24,15 @@ const char* BoolText(bool Value) { return Value ? "1" : "0"; }
 
 std::string Number(std::uint32_t N) { return NumberToText(N, 0, ofPlain); }
 
-// The plain form, unless it would not hold the value: then the shortest exponent form.
-std::string SettingsFloatText(long double Value) {
-  const bool plainHolds = std::isfinite(Value) && std::fabs(Value) < 0x1p63L;
-  if (plainHolds) {
-    std::string plain = FloatToText(Value, ofPlain);
-    if (Value == 0 || plain != "0") return plain;
-  }
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, Value).ptr;
+// The shortest text that reads back as the same value: the plain form for values of an everyday
+// size, the exponent form for the very small and the very large.
+template <class T>
+std::string SettingsFloatText(T Value) {
+  const T size = std::fabs(Value);
+  const bool everyday = Value == 0 || (size >= T(1e-5) && size < T(0x1p63L));
+  char text[128];
+  const auto end = everyday ? std::to_chars(text, text + sizeof text, Value, std::chars_format::fixed).ptr
+                            : std::to_chars(text, text + sizeof text, Value).ptr;
   return std::string(text, end);
 }
 }  // namespace
@@ -78,9 +79,17 @@ bool TDIniFile::LoadFromFile(const std::string& Name) {
   }
   FFileSaved = true;
   std::string text;
-  bool malformed = false;
-  FFileLoaded = ReadStringFromFile(FFileName, text, malformed);
-  FMalformedOnDisk = FMalformedOnDisk || malformed;
+  bool damaged = false;
+  FFileLoaded = ReadTextFromFile(FFileName, text, damaged);
+  // The file layer has said what it is; asking at every access would say it again and again.
+  FNotAFile = !FFileLoaded && NotRegularFile(ExpandDir(FFileName)) != 0;
+  if (FNotAFile) FFileLoaded = true;
+  if (damaged) {
+    Warning("The settings file %1 holds bytes that are not text; they read as the replacement character in "
+            "their values. The file as it is will be kept in %2 before it is first saved.",
+            {FFileName, FFileName + ".bad"});
+    FDamagedOnDisk = true;
+  }
   AddText(text);
   return FFileLoaded;
 }
@@ -89,18 +98,17 @@ bool TDIniFile::SaveToFile(const std::string& Name) {
   EnsureLoaded();
   if (!FFileLoaded) return FFileSaved = false;
   if (!Name.empty()) FFileName = Name;
-  if (FMalformedOnDisk) KeepMalformedFile();
-  // Bytes that are not UTF-8 would make the whole marked file read as empty next time.
+  if (FNotAFile) return FFileSaved = true;
+  if (FDamagedOnDisk) KeepDamagedFile();
+  // Bytes that are not UTF-8 would make the marked file damaged next time.
   FFileSaved = WriteStringToFile(FFileName, ReplaceInvalidUtf8(Text()), false, FILE_FLAG_SEQUENTIAL_SCAN, fcUTF8);
   return FFileSaved;
 }
 
-void TDIniFile::KeepMalformedFile() {
-  const std::string kept = FFileName + ".bad";
-  if (FileExists(FFileName) && CopyFileRetry(FFileName, kept, false))
-    Warning("The settings file %1 is not valid UTF-8 and was read as empty; its old content is kept in %2.",
-            {FFileName, kept});
-  FMalformedOnDisk = false;
+// The user was told at the load; a failing copy reports itself.
+void TDIniFile::KeepDamagedFile() {
+  if (FileExists(FFileName)) CopyFileRetry(FFileName, FFileName + ".bad", false);
+  FDamagedOnDisk = false;
 }
 
 void TDIniFile::FreeData() {
@@ -278,7 +286,8 @@ void TDIniFile::WriteNum(std::string_view Section, std::string_view Key, std::in
 }
 
 void TDIniFile::WriteNum64(std::string_view Section, std::string_view Key, std::int64_t Value) {
-  WriteString(Section, Key, NumberToText(Value, 0, ofPlain));
+  // Plain digits at both ends of the range, where the number formatting gives up.
+  WriteString(Section, Key, std::to_string(Value));
 }
 
 bool TDIniFile::ReadBool(std::string_view Section, std::string_view Key, bool Default) {
@@ -290,8 +299,19 @@ void TDIniFile::WriteBool(std::string_view Section, std::string_view Key, bool V
 }
 
 long double TDIniFile::ReadFloat(std::string_view Section, std::string_view Key, long double Default) {
+  return ReadFloatOf(Section, Key, Default);
+}
+
+template <class T>
+T TDIniFile::ReadFloatOf(std::string_view Section, std::string_view Key, T Default) {
   const std::string* value = FindValue(Section, Key);
   if (!value) return Default;
+  // What the program wrote reads back exactly in the variable's own width; a value edited by
+  // hand (groups, a decimal comma) goes through the number reader.
+  T exact;
+  const char* end = value->data() + value->size();
+  if (const auto read = std::from_chars(value->data(), end, exact); read.ec == std::errc() && read.ptr == end)
+    return exact;
   TParserMessages messages;
   const long double result = TextToFloat(*value, false, -1.1e4932L, Default, 1.1e4932L, &messages);
   for (std::int32_t m = 0; m < messages.Count(); ++m)
@@ -299,7 +319,7 @@ long double TDIniFile::ReadFloat(std::string_view Section, std::string_view Key,
       Warning("The value of %1 in section %2 is not a number: %3", {std::string(Key), std::string(Section), *value});
       return Default;
     }
-  return result;
+  return T(result);
 }
 
 void TDIniFile::WriteFloat(std::string_view Section, std::string_view Key, long double Value) {
@@ -353,10 +373,11 @@ void TDIniFile::RWNum64(std::string_view Section, std::string_view Key, std::uin
 }
 
 void TDIniFile::RWFloat(std::string_view Section, std::string_view Key, double& Value, bool Save) {
+  // In its own width: the shortest text of a double is not always that of the same long double.
   if (Save)
-    WriteFloat(Section, Key, Value);
+    WriteString(Section, Key, SettingsFloatText(Value));
   else
-    Value = double(ReadFloat(Section, Key, Value));
+    Value = ReadFloatOf(Section, Key, Value);
 }
 
 void TDIniFile::RWFloat(std::string_view Section, std::string_view Key, long double& Value, bool Save) {
@@ -401,11 +422,19 @@ void TDIniFile::RWEnum(std::string_view Section, std::string_view TypeName, std:
       Value = std::uint8_t(i);
       return;
     }
-  if (text.empty() || text[0] < '0' || text[0] > '9') return;
   DelChars(text, ',');
+  const bool negative = text.starts_with('-');
+  const char* digits = text.data() + negative;
+  std::uint64_t ordinal = 0;
+  const auto read = std::from_chars(digits, text.data() + text.size(), ordinal);
+  // Not a number: a misspelled identifier, which keeps the value.
+  if (read.ptr == digits) return;
   // An ordinal the enumeration does not have would leave the variable without a meaning.
-  if (const std::int64_t ordinal = StrToNum64(text); ordinal < std::int64_t(Identifiers.size()))
-    Value = std::uint8_t(ordinal);
+  if (negative || read.ec != std::errc() || ordinal >= Identifiers.size()) {
+    Warning("The value of %1 in section %2 is not one of its choices: %3", {std::string(key), std::string(Section), text});
+    return;
+  }
+  Value = std::uint8_t(ordinal);
 }
 
 std::int32_t TDIniFile::RWNumValue(std::string_view Section, std::string_view Key, bool Save,

@@ -155,12 +155,16 @@ class TDIniFile : public TDFile {
   std::string& ValueOf(std::string_view Section, std::string_view Key);
   // First index of each name; built when first needed, dropped when keys go.
   std::unordered_map<std::string, std::int32_t>& KeyLookup(std::int32_t SectionIndex);
-  void KeepMalformedFile();
+  void KeepDamagedFile();
+  template <class T>
+  T ReadFloatOf(std::string_view Section, std::string_view Key, T Default);
 
   bool FFileLoaded = false;
   bool FFileSaved = true;
-  // The file carried the UTF-8 mark but no UTF-8: kept aside before it is written over.
-  bool FMalformedOnDisk = false;
+  // Some bytes of the file were not text: it is kept aside before it is written over.
+  bool FDamagedOnDisk = false;
+  // The name is a pipe or a device: reported once, never read or written again.
+  bool FNotAFile = false;
   std::vector<TIniSection> FSections;
   std::unordered_map<std::string, std::int32_t> FSectionLookup;
   std::vector<std::unordered_map<std::string, std::int32_t>> FKeyLookups;

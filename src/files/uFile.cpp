@@ -45,6 +45,9 @@ void AppendWithoutCR(std::string& Line, const char* From, std::size_t Count) {
 const std::string UnsupportedCharset = "Unsupported charset in file %1";
 }  // namespace
 
+const std::string UndecodableText =
+    "The file %1 holds bytes that are not text of its character set; they read as the replacement character.";
+
 TFile::~TFile() {
   if (!Opened()) return;
   Warning("Forcing close of file %1.", {FTempFileName});
@@ -64,9 +67,16 @@ bool TFile::Open(const std::string& FileName, TFileMode Mode, std::uint32_t Flag
   FBufferSize = WindowSize;
   FHeaderSize = 0;
   FWriteFailed = false;
+  FTextWarned = false;
   FProtected = Protection && (Mode == fmRewrite || Mode == fmReadAndWrite);
   if (FProtected) {
     const std::string target = ExpandDir(FileName);
+    // The copy would take the place of a pipe or a device that somebody else reads. A folder in
+    // the way is an error like any other: the user can move it and retry.
+    if (const int kind = NotRegularFile(target); IsNotRegular(kind)) {
+      FTempFileName = target;
+      return Refused(kind);
+    }
     // Without a usable AppTempDir the copy waits beside the target. The process number and a
     // running number keep apart two rewrites of one name: two instances, or two directories.
     static std::atomic<unsigned> rewrites{0};
@@ -115,8 +125,16 @@ bool TFile::OpenHandle() {
   for (;;) {
     const int error = OpenFile(FTempFileName, AccessOf(FMode), FMode != fmReadOnly, FHandle);
     if (error == 0) return true;
+    // Asking again would not make it a file.
+    if (IsNotRegular(error)) return Refused(error);
     if (!Retry(error)) return false;
   }
+}
+
+bool TFile::Refused(int Error) {
+  FLastError = Error;
+  if (ReportErrors) IOError(FTempFileName, Error);
+  return false;
 }
 
 void TFile::DetectSignature() {
@@ -311,7 +329,7 @@ bool TFile::ReadLineRaw(std::string& Line) {
   bool ended = false;
   while (!ended && !Eof()) {
     if (!InReadWindow() && !ReadWindow()) break;
-    if (Charset == fcUTF16LE) {
+    if (Charset == fcUTF16LE || Charset == fcUTF16BE) {
       ScanUtf16Line(Line, ended);
       continue;
     }
@@ -329,35 +347,54 @@ bool TFile::ReadLineRaw(std::string& Line) {
   return true;
 }
 
-// Line ends count only as whole UTF-16 characters: at an even position, followed by a zero byte.
+// Line ends count only as whole UTF-16 characters: at an even position, with a zero byte
+// after (little-endian) or before (big-endian) them.
 void TFile::ScanUtf16Line(std::string& Line, bool& Ended) {
   const std::int64_t end = std::min(FDataEnd, FFileSize);
   const auto at = [this](std::int64_t Pos) { return FBuffer[std::size_t(Pos - FBufferStart)]; };
-  for (; FFilePos < end; ++FFilePos) {
-    const char byte = at(FFilePos);
-    const bool whole = FFilePos % 2 == 0 && FFilePos + 1 < end && at(FFilePos + 1) == 0;
-    if (whole && byte == '\n') {
-      FFilePos += 2;
+  const int low = Charset == fcUTF16BE ? 1 : 0;
+  while (FFilePos < end) {
+    if (FFilePos % 2 != 0 || FFilePos + 1 >= end) {
+      Line += at(FFilePos++);
+      continue;
+    }
+    const char unit = at(FFilePos + low), high = at(FFilePos + 1 - low);
+    const bool lineEnd = high == 0 && unit == '\n';
+    if (!(high == 0 && (unit == '\r' || lineEnd))) Line.append({at(FFilePos), at(FFilePos + 1)});
+    FFilePos += 2;
+    if (lineEnd) {
       Ended = true;
       return;
     }
-    if (!(whole && byte == '\r')) Line += byte;
   }
 }
 
 bool TFile::ReadLine(std::string& Line) {
   const bool result = ReadLineRaw(Line);
+  bool damaged = false;
   switch (Charset) {
     case fcAnsi: break;
     // The program's own text is UTF-8: a malformed line cannot be taken over.
     case fcUTF8:
       if (!IsValidUtf8(Line)) Line.clear();
       break;
+    case fcUTF16LE:
+    case fcUTF16BE:
+      Line = Utf16BytesToUtf8(Line, Charset == fcUTF16BE, damaged);
+      break;
     default:
       Line.clear();
-      Warning(UnsupportedCharset, {FFileName});
+      WarnOnce(UnsupportedCharset);
   }
+  if (damaged) WarnOnce(UndecodableText);
   return result;
+}
+
+// A file says what is wrong with its text once, not once a line.
+void TFile::WarnOnce(const std::string& Text) {
+  if (FTextWarned) return;
+  FTextWarned = true;
+  Warning(Text, {FFileName});
 }
 
 bool TFile::Write(const void* Buffer, std::size_t Count) {

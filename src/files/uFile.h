@@ -50,6 +50,8 @@ extern std::atomic<std::uint32_t> ReadCount;
 extern std::atomic<std::uint64_t> ReadBytes;
 extern std::atomic<std::uint32_t> WriteCount;
 extern std::atomic<std::uint64_t> WriteBytes;
+// The warning for text that is not all of its character set: %1 names the file.
+extern const std::string UndecodableText;
 
 // Positions and sizes exclude a signature found on opening for reading; a signature written on
 // opening for writing is counted. A rewrite goes to a temporary copy that takes the file's place
@@ -109,6 +111,8 @@ class TFile {
   bool OpenHandle();
   // Reports Error and asks whether to try again.
   bool Retry(int Error);
+  // Reports Error once, without the question: for what no retry can mend.
+  bool Refused(int Error);
   void DetectSignature();
   bool WriteSignature();
   bool Commit();
@@ -120,6 +124,7 @@ class TFile {
   bool ReadWindow();
   bool StartWriteWindow();
   void ScanUtf16Line(std::string& Line, bool& Ended);
+  void WarnOnce(const std::string& Text);
 
   int FHandle = -1;
   int FLastError = 0;
@@ -129,6 +134,7 @@ class TFile {
   bool FProtected = false;
   // A write failed since Open: a protected rewrite is then not committed.
   bool FWriteFailed = false;
+  bool FTextWarned = false;
   std::unique_ptr<char[]> FBuffer;
   std::int64_t FBufferStart = NoWindow;
   std::int64_t FBufferEnd = NoWindow;

@@ -27,6 +27,8 @@ constexpr std::string_view InternalName = TL_INTERNAL_NAME;
 constexpr std::string_view CompanyName = "Morvek";
 constexpr std::size_t ComparePiece = 0x20000;
 
+bool IsUtf16(TFileCharset Charset) { return Charset == fcUTF16LE || Charset == fcUTF16BE; }
+
 std::string EnvironmentValue(const char* Name) {
   const char* value = std::getenv(Name);
   return value ? std::string(value) : std::string();
@@ -319,7 +321,8 @@ bool CreateDirsEx(const std::string& Dir) {
 
 bool DeleteFileEx(const std::string& Name) {
   MainLogAdd("Delete file \"" + Name + "\"", mlDebug);
-  const int error = RemoveFile(Name);
+  // The same file that FileExistsEx finds: a relative name lies in the program's folder.
+  const int error = RemoveFile(ExpandDir(Name));
   if (error == 0) return true;
   IOError(Name, error);
   return false;
@@ -382,25 +385,36 @@ void ReadDir(TFileNames& FileNames, std::int32_t& Count, const std::string& Path
 }
 
 bool ReadStringFromFile(const std::string& Name, std::string& Text) {
-  bool malformed;
-  return ReadStringFromFile(Name, Text, malformed);
-}
-
-bool ReadStringFromFile(const std::string& Name, std::string& Text, bool& Malformed) {
   TFileCharset charset = fcAnsi;
   const bool read = ReadContents(Name, Text, charset);
-  // Malformed UTF-8 cannot become the program's text.
-  Malformed = charset == fcUTF8 && !IsValidUtf8(Text);
-  if (Malformed) Text.clear();
+  if (IsUtf16(charset)) {
+    bool damaged = false;
+    Text = Utf16BytesToUtf8(Text, charset == fcUTF16BE, damaged);
+    if (damaged) Warning(UndecodableText, {Name});
+  } else if (charset == fcUTF8 && !IsValidUtf8(Text)) {
+    // Malformed UTF-8 cannot become the program's text.
+    Text.clear();
+  }
+  return read;
+}
+
+bool ReadTextFromFile(const std::string& Name, std::string& Text, bool& Damaged) {
+  TFileCharset charset = fcAnsi;
+  const bool read = ReadContents(Name, Text, charset);
+  if (IsUtf16(charset)) {
+    Text = Utf16BytesToUtf8(Text, charset == fcUTF16BE, Damaged);
+    return read;
+  }
+  Damaged = !IsValidUtf8(Text);
+  if (Damaged) Text = ReplaceInvalidUtf8(std::move(Text));
   return read;
 }
 
 bool ReadWideStringFromFile(const std::string& Name, std::u16string& Text) {
-  std::string bytes;
-  TFileCharset charset = fcAnsi;
-  const bool read = ReadContents(Name, bytes, charset);
+  std::string text;
+  const bool read = ReadStringFromFile(Name, text);
   // The program's own 8-bit text is UTF-8 too, so both kinds decode alike.
-  Text = Utf8ToWide(bytes);
+  Text = Utf8ToWide(text);
   return read;
 }
 
@@ -441,7 +455,8 @@ bool WriteStringToFile(const std::string& Name, std::string_view Text, bool Appe
 }
 
 bool SameDataInFile(const std::string& Name, std::string_view Text) {
-  if (!FileExistsEx(Name)) return false;
+  // What is not a regular file is never the same: the write that follows refuses it.
+  if (!FileExistsEx(Name) || NotRegularFile(ExpandDir(Name))) return false;
   TFile file;
   if (!file.Open(Name, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN)) return false;
   bool same = file.FileSize() == std::int64_t(Text.size());

@@ -66,9 +66,12 @@ double FileTimeToDateTime(TFileTime Time);
 void ReadDir(TFileNames& FileNames, std::int32_t& Count, const std::string& Path, const TArrayOfString& Extensions,
              bool Files, bool Dirs, bool SubDirs, bool Sorted);
 
+// A UTF-16 file (either byte order) is converted to UTF-8, with one warning when some of it is
+// no UTF-16; a file with the UTF-8 mark but not UTF-8 gives an empty text.
 bool ReadStringFromFile(const std::string& Name, std::string& Text);
-// Malformed tells that the file carried the UTF-8 mark but not UTF-8; the text is then empty.
-bool ReadStringFromFile(const std::string& Name, std::string& Text, bool& Malformed);
+// The file's text as UTF-8, whatever of it can be read: every byte that is not text of its
+// character set becomes U+FFFD in its place, and Damaged tells whether one did. No message.
+bool ReadTextFromFile(const std::string& Name, std::string& Text, bool& Damaged);
 bool ReadWideStringFromFile(const std::string& Name, std::u16string& Text);
 bool ReadBlockFromFile(const std::string& Name, std::unique_ptr<char[]>& Buffer, std::int64_t& Size);
 bool WriteBlockToFile(const std::string& Name, const void* Buffer, std::size_t Size);

@@ -13,6 +13,8 @@ int PassRequests = 0;
 
 namespace {
 std::uint64_t LastSerial = 0;
+// The file the open question is about; empty while none is open.
+std::string Asking;
 
 TWatchedFile* FindFile(const std::string& FileName) {
   const auto found = std::find_if(WatchedFiles.begin(), WatchedFiles.end(),
@@ -59,7 +61,10 @@ bool CheckFile(std::uint64_t Serial, bool& ReloadAll) {
   if (firstSeen) return true;
   if (!ReloadAll) {
     // The question's modal loop runs timers: the entry is looked up again afterwards.
-    switch (AskReload(entry->FileName, time, entry->ChangedInApp)) {
+    Asking = entry->FileName;
+    const TDlgButton answer = AskReload(Asking, time, entry->ChangedInApp);
+    Asking.clear();
+    switch (answer) {
       case mbYesToAll:
         ReloadAll = true;
         break;
@@ -113,3 +118,5 @@ void WatchCheckFiles() {
   do RunPass();
   while (--PassRequests > 0);
 }
+
+bool WatchAsking(const std::string& FileName) { return !Asking.empty() && SameFileName(Asking, FileName); }

@@ -38,3 +38,6 @@ void WatchSetChangedInApp(const std::string& FileName, bool Changed);
 // Asks about every file changed outside and reloads those the user wants. A call while a pass
 // runs (the question's modal loop lets activations in) adds one pass after it, never a nested one.
 void WatchCheckFiles();
+// True while the question whether to reload this file is open: nothing may write it meanwhile,
+// or the answer Yes would read the program's own values instead of the outside edit.
+bool WatchAsking(const std::string& FileName);

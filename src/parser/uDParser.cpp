@@ -8,6 +8,7 @@
 
 #include "core/uMath.h"
 #include "core/uOutputFormat.h"
+#include "core/uTranslate.h"
 #include "parser/uParserMsg.h"
 
 const std::array<const char*, tkAssign + 1> TokenKindNames = {
@@ -576,7 +577,7 @@ long double TDParser::ApplyExponent(long double Mantissa) {
   long double exponent = ReadMantissa(10).Value;
   if (std::fabs(exponent) > MaxExponent) {
     exponent = std::copysign(MaxExponent, exponent);
-    Report(mkNumberOutOfRange, "Exponent out of range.");
+    if (Messages) Report(mkNumberOutOfRange, Translate("Exponent out of range."));
   }
   if (Mantissa == 0) return Mantissa;
   const long double power = std::pow(10.0L, exponent);
@@ -584,7 +585,7 @@ long double TDParser::ApplyExponent(long double Mantissa) {
   const bool fits = power <= 1 || (magnitude > 1 ? power < LargestValue / magnitude
                                                  : magnitude * power < LargestValue);
   if (fits) return Mantissa * power;
-  Report(mkNumberOutOfRange, "Value out of range.");
+  if (Messages) Report(mkNumberOutOfRange, Translate("Value out of range."));
   return Mantissa;
 }
 
@@ -620,12 +621,12 @@ std::int32_t TDParser::ReadDuration(std::uint32_t Min, std::uint32_t Max) {
 }
 
 void TDParser::Report(int Kind) {
-  if (Messages && Kind >= 0 && Kind < MessageKindCount) AddReport(MessageKindTexts[Kind]);
+  if (Messages && Kind >= 0 && Kind < MessageKindCount) AddReport(Translate(MessageKindTexts[Kind]));
 }
 
 void TDParser::Report(int Kind, std::string_view Arg1) {
   if (!Messages || Kind < 0 || Kind >= MessageKindCount) return;
-  std::string text = FillPlaceholders(MessageKindTexts[Kind], 1, Arg1, {});
+  std::string text = FillPlaceholders(Translate(MessageKindTexts[Kind]), 1, Arg1, {});
   if (Kind == mkIllegalCharacter) {
     const int savedBase = DigitBase;
     DigitBase = 16;
@@ -639,7 +640,7 @@ void TDParser::Report(int Kind, std::string_view Arg1) {
 
 void TDParser::Report(int Kind, std::string_view Arg1, std::string_view Arg2) {
   if (Messages && Kind >= 0 && Kind < MessageKindCount)
-    AddReport(FillPlaceholders(MessageKindTexts[Kind], 2, Arg1, Arg2));
+    AddReport(FillPlaceholders(Translate(MessageKindTexts[Kind]), 2, Arg1, Arg2));
 }
 
 void TDParser::AddReport(std::string Text) {

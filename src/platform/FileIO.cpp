@@ -45,12 +45,47 @@ int Refuse(int Descriptor, int Error) {
   close(Descriptor);
   return Error;
 }
+
+int KindOf(mode_t Mode) {
+  if (S_ISREG(Mode)) return 0;
+  if (S_ISDIR(Mode)) return EISDIR;
+  if (S_ISFIFO(Mode)) return nrNamedPipe;
+  if (S_ISCHR(Mode)) return nrCharDevice;
+  if (S_ISBLK(Mode)) return nrBlockDevice;
+  if (S_ISSOCK(Mode)) return nrSocket;
+  return nrOther;
+}
+
+int OpenRetrying(const std::string& Path, int Flags) {
+  int opened;
+  do opened = open(Path.c_str(), Flags, 0666);
+  while (opened < 0 && errno == EINTR);
+  return opened;
+}
 }  // namespace
+
+bool IsNotRegular(int Code) { return Code >= nrNamedPipe && Code <= nrOther; }
+
+std::string_view NotRegularKind(int Code) {
+  switch (Code) {
+    case nrNamedPipe: return "a named pipe";
+    case nrCharDevice: return "a character device";
+    case nrBlockDevice: return "a block device";
+    case nrSocket: return "a socket";
+    default: return "a special file";
+  }
+}
+
+int NotRegularFile(const std::string& Path) {
+  struct stat info {};
+  if (stat(Path.c_str(), &info) != 0) return 0;
+  return KindOf(info.st_mode);
+}
 
 int ReadWholeFile(const std::string& Path, TLargeBuffer& Bytes) {
   if (Path == "-") return ReadAll(STDIN_FILENO, Bytes);
-  int descriptor = -1;
-  if (const int error = OpenFile(Path, oaRead, false, descriptor)) return error;
+  const int descriptor = OpenRetrying(Path, O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
   AdviseSequential(descriptor);
   const int error = ReadAll(descriptor, Bytes);
   close(descriptor);
@@ -59,13 +94,17 @@ int ReadWholeFile(const std::string& Path, TLargeBuffer& Bytes) {
 
 int OpenFile(const std::string& Path, TOpenAccess Access, bool Create, int& Descriptor) {
   Descriptor = -1;
-  int opened;
-  do opened = open(Path.c_str(), OpenFlags(Access, Create), 0666);
-  while (opened < 0 && errno == EINTR);
-  if (opened < 0) return errno;
+  const int opened = OpenRetrying(Path, OpenFlags(Access, Create) | O_NONBLOCK);
+  if (opened < 0) {
+    // A pipe without a reader refuses a writer so, as does a socket.
+    const int error = errno;
+    const int kind = error == ENXIO ? NotRegularFile(Path) : 0;
+    return kind ? kind : error;
+  }
   struct stat info {};
   if (fstat(opened, &info) != 0) return Refuse(opened, errno);
-  if (S_ISDIR(info.st_mode)) return Refuse(opened, EISDIR);
+  if (const int kind = KindOf(info.st_mode)) return Refuse(opened, kind);
+  if (fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0) return Refuse(opened, errno);
   if (Access != oaRead && flock(opened, LOCK_EX | LOCK_NB) != 0) return Refuse(opened, errno);
   Descriptor = opened;
   return 0;

@@ -74,14 +74,16 @@ bool HandOver(TMainThreadPoster To, const std::function<void()>& Work) {
 }  // namespace
 
 bool RunOnMainThread(const std::function<void()>& Work) {
-  {
-    std::lock_guard lock(HandOverLock);
-    if (ShuttingDown) return false;
-  }
   const TMainThreadPoster poster = Poster.load();
+  // The main thread's own work, such as a message during shutdown, always runs: a modal
+  // window still has a loop of its own then.
   if (poster && std::this_thread::get_id() == MainThreadId) {
     Work();
     return true;
+  }
+  {
+    std::lock_guard lock(HandOverLock);
+    if (ShuttingDown) return false;
   }
   if (poster) return HandOver(poster, Work);
   std::lock_guard lock(CallerLock);
@@ -95,6 +97,11 @@ void BeginMainThreadShutdown() {
     ShuttingDown = true;
   }
   HandOverChanged.notify_all();
+}
+
+void EndMainThreadShutdown() {
+  std::lock_guard lock(HandOverLock);
+  ShuttingDown = false;
 }
 
 void SetMainThreadPoster(TMainThreadPoster Value) { Poster.store(Value); }

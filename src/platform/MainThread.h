@@ -3,12 +3,16 @@
 
 #include <functional>
 
-// Runs Work on the main thread and returns once it has run. On the main thread it runs at once;
-// with no event loop installed it runs on the caller, one caller at a time. After shutdown began,
-// or when the loop drops it, it returns false without having run it, so no worker blocks shutdown.
+// Runs Work on the main thread and returns once it has run. On the main thread it runs at once,
+// also during shutdown; with no event loop installed it runs on the caller, one caller at a time.
+// A worker's call after shutdown began, or one the loop drops, returns false without having run,
+// so no worker blocks shutdown.
 bool RunOnMainThread(const std::function<void()>& Work);
 // Releases every waiting caller; later calls return false at once.
 void BeginMainThreadShutdown();
+// A message loop runs again in this process (tests run one after another): hand-overs are served
+// again.
+void EndMainThreadShutdown();
 
 // The event loop's side, installed by the window library: queues Task to run on the main
 // thread. Dropping it unrun (the loop is gone) is allowed.

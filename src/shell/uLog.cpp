@@ -11,6 +11,7 @@
 #include "core/uStrings.h"
 #include "files/uCharset.h"
 #include "files/uFiles.h"
+#include "platform/FileIO.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
 #include "shell/uParams.h"
@@ -68,11 +69,22 @@ void EndLine(std::string& Text) {
   if (!Text.empty() && Text.back() != '\n' && Text.back() != '\r') Text += "\r\n";
 }
 
+// Names an old log as it is now: a copy of it that could not be deleted is recorded by this, so
+// that later starts do not copy the same entries again.
+std::string MigrationMark(const std::string& OldLog, std::size_t Size) {
+  TFileTime modified = 0;
+  ModifiedTime(OldLog, modified);
+  return OldLog + "\n" + std::to_string(Size) + "\n" + std::to_string(modified);
+}
+
 // An older program kept its log beside the program file. Its entries go in front of the entries
 // already at MainLogFile; it goes only once they are safely written.
 void MigrateOldLog(const std::string& OldLog) {
   std::string old;
   if (!FileExists(OldLog) || !ReadLogBytes(OldLog, old)) return;
+  const std::string markFile = MainLogFile + ".migrated", mark = MigrationMark(OldLog, old.size());
+  std::string migrated;
+  if (FileExists(markFile) && ReadStringFromFile(markFile, migrated) && migrated == mark) return;
   std::string text = old.empty() || old.front() == ';' ? std::move(old) : ConvertOldLog(old);
   EndLine(text);
   if (FileExists(MainLogFile)) {
@@ -83,7 +95,8 @@ void MigrateOldLog(const std::string& OldLog) {
   }
   const bool moved = text.empty() || WriteStringToFile(MainLogFile, EscapeMalformedUtf8(std::move(text)), false,
                                                        0, fcUTF8);
-  if (moved && !SameFileName(OldLog, MainLogFile)) DeleteFileEx(OldLog);
+  if (moved && !SameFileName(OldLog, MainLogFile) && !DeleteFileEx(OldLog))
+    WriteStringToFile(markFile, mark, false, FILE_FLAG_SEQUENTIAL_SCAN, fcUTF8);
 }
 
 void RegisterLogParam() {
@@ -124,6 +137,8 @@ bool TLog::OpenFirstFree() {
       FFileName = name;
       return true;
     }
+    // A held log is usual; a pipe or a device in its place is worth a word.
+    if (IsNotRegular(File.LastError())) IOError(name, File.LastError());
     name = DelFileExt(name) + std::to_string(attempt) + std::string(FileExtension(name));
   }
   return false;

@@ -118,6 +118,12 @@ void ReadParam(std::string_view Token) {
   Call(std::size_t(index), value);
 }
 
+bool TokenNames(std::string_view Token, std::string_view Name) {
+  DelQuote(Token);
+  if (!Token.empty() && (Token.front() == '-' || Token.front() == '/')) Token.remove_prefix(1);
+  return !Token.empty() && StartsNoCase(Token, Name);
+}
+
 std::string CommandLineText(std::span<const std::string> Arguments) {
   std::string text;
   for (const std::string& argument : Arguments) {

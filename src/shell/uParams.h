@@ -35,6 +35,9 @@ void ReadCommandLine(std::string_view Text);
 // logged.
 void ReadParam(std::string_view Token);
 
+// Whether ReadParam would read Token as the parameter Name, registered or not yet.
+bool TokenNames(std::string_view Token, std::string_view Name);
+
 // One text that ReadCommandLine splits back into Arguments (the first is the program): an argument
 // with a blank is quoted, an empty one is "". An argument holding both a blank and a double quote
 // cannot be carried: it passes unchanged and splits.

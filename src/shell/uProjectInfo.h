@@ -54,6 +54,8 @@ class TProjectInfo {
 
 // The program file's information, read on the first call.
 const std::string& GetProjectInfo(TProjectInfoName Name);
+// What the user is told where the web address is needed and piWeb is empty.
+inline constexpr const char* NoWebAddressText = "This program has no web address.";
 
 // Run statistics, kept in section "Statistics" of the settings file across runs. Run times are
 // milliseconds of the 64-bit monotonic clock, which does not wrap as a 32-bit tick count would.

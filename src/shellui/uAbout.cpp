@@ -372,7 +372,7 @@ void ShowAbout(TDForm& Owner, bool Modal) {
 
 void OpenWebHomepage() {
   const std::string& web = GetProjectInfo(piWeb);
-  if (web.empty()) return Warning("This program has no web address.");
+  if (web.empty()) return Warning(NoWebAddressText);
   ShellExecuteOpen(web);
 }
 

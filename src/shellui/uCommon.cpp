@@ -1,6 +1,8 @@
 #include "shellui/uCommon.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -87,7 +89,7 @@ void ReadDesktopState(bool FirstRun) {
 
 bool ShowGlobalOptions() { return ShowOptions("Global Options", GlobalOptions, GlobalParams, GlobalOptionChanged); }
 
-TUpdateCheck StartUpdateCheck = CheckForUpdate;
+TUpdateCheck StartUpdateCheck = CheckForUpdateInBackground;
 
 std::string ProcessCommandLine() {
   std::vector<std::string> arguments;
@@ -96,6 +98,16 @@ std::string ProcessCommandLine() {
 }
 
 namespace {
+// Nobody may be there to answer a question: the start after log-in, which the autostart entry
+// makes minimized; and a start that only asks the running instance to end must not start another.
+bool UnattendedStart() {
+  const QStringList arguments = QCoreApplication::arguments();
+  return std::any_of(arguments.begin() + std::min<qsizetype>(1, arguments.size()), arguments.end(), [](const QString& A) {
+    const std::string token = A.toStdString();
+    return TokenNames(token, "Exit") || TokenNames(token, "Minimized");
+  });
+}
+
 void RegisterShellParams() {
   RegisterParam("Help", "Displays this help dialog", [](std::string_view) { HelpParams(); });
   RegisterParam("Minimized", "Minimizes application", [](std::string_view) {
@@ -110,20 +122,20 @@ void CommonCreate() {
   InitPaths();
   const std::string commandLine = ProcessCommandLine();
   // Nothing of this start may be written: the running instance owns the log and the settings.
-  if (!InitInstance(commandLine)) std::_Exit(1);
+  if (!InitInstance(commandLine, UnattendedStart())) std::_Exit(1);
   InitializeLog();
   FormTextureFileName = GraphDir + "Form.png";
   // Copies of rewrites that ended with their process are never needed again.
   if (!AppTempDir.empty()) RemoveAbandonedCopies(AppTempDir, "");
   IniFile = new TDIniFile(MainIniFile);
   IniFile->RegisterRW(RWFunction<&CommonRWOptions>());
+  // Once a run each way: the timed saves and a reload after an outside edit leave them alone.
+  RWStatistics(*IniFile, false);
   Dictionary = new TDictionary();
   SetSplashHider([] { HideSplashScreen(true); });
   if (GlobalParams[goShowSplashScreenWhenApplicationStarts].Bool() &&
       commandLine.find("-Minimized") == std::string::npos)
     ShowSplashScreen();
-  StartUpUpdateCheck(GlobalParams[goAutomaticallyCheckForUpdate].Bool(),
-                     GlobalParams[goCheckForUpdateDaysPeriod].Num, StartUpdateCheck);
 }
 
 void CommonForm(TDForm& Form) {
@@ -139,6 +151,12 @@ void CommonForm(TDForm& Form) {
   TranslateForm(Form);
   if (!UserDirExisted) ShowGlobalOptions();
   HideSplashScreen(false);
+  // From the loop, so after the main window is shown; not at all when the run ends before.
+  QTimer::singleShot(0, qApp, [] {
+    if (MainForm && MainForm->isVisible())
+      StartUpUpdateCheck(GlobalParams[goAutomaticallyCheckForUpdate].Bool(),
+                         GlobalParams[goCheckForUpdateDaysPeriod].Num, StartUpdateCheck);
+  });
 }
 
 void CommonFree() {
@@ -154,6 +172,7 @@ void CommonFree() {
   TDForm* main = MainForm;
   delete main;
   delete std::exchange(Dictionary, nullptr);
+  if (IniFile) RWStatistics(*IniFile, true);
   delete std::exchange(IniFile, nullptr);
   FreeMainLog();
   // A later start of the shell in this process registers them again.
@@ -171,7 +190,6 @@ void CommonRWOptions(bool Save) {
     else if (IniFile->ValueExists("Options", key))
       GlobalOptions[option].Default = IniFile->ReadBool("Options", key, true) ? 1 : 0;
   }
-  RWStatistics(*IniFile, Save);
   RWGlobalOptions(*IniFile, Save);
   IniFile->RWDateTime("Options", "LastUpdate", LastUpdate, Save);
 }

@@ -19,7 +19,8 @@ void ReadDesktopState(bool FirstRun);
 // The "Global Options" dialog; true when closed with OK.
 bool ShowGlobalOptions();
 
-// The update check that start-up runs when it is due; tests put a recorder here.
+// The update check that start-up starts when it is due, once the main window is shown; tests put
+// a recorder here.
 using TUpdateCheck = void (*)(bool ShowLatest);
 extern TUpdateCheck StartUpdateCheck;
 
@@ -27,11 +28,12 @@ extern TUpdateCheck StartUpdateCheck;
 std::string ProcessCommandLine();
 
 // Before the main form: the single instance (a later start hands its command line over and
-// ends with exit code 1), the log, the settings file, the dictionary, the splash screen and the
-// update check when due.
+// ends with exit code 1, as it does when the running one does not answer and the user, or an
+// unattended start, cancels), the log, the settings file, the dictionary and the splash screen.
 void CommonCreate();
 // After the main form: this start's command line and from then on those handed over, the common
-// menu items, the form's translation, and the splash screen let go.
+// menu items, the form's translation, the splash screen let go, and the update check when due
+// once the message loop runs with the form shown.
 void CommonForm(TDForm& Form);
 // After the message loop: saves the options, frees the main form, the dictionary, the settings
 // file and last the log.

@@ -99,7 +99,7 @@ void AddHelpItems(TDForm& Form, QMenu& Help) {
   AddItem(Help, "Messages1", "View Messages...", [] { ShowMessages(); });
   AddItem(Help, "Parameters1", "View Parameters...", [] { HelpParams(); });
   AddSeparator(Help);
-  QAction* check = AddItem(Help, "CheckForUpdate1", "Check For Update...", [] { CheckForUpdateOnDemand(); });
+  QAction* check = AddItem(Help, "CheckForUpdate1", "Check For Update...", [] { CheckForUpdateInBackground(true); });
   CommonMenu.CheckForUpdateItem = check;
   SetUpdateItemEnabler([check = QPointer<QAction>(check)](bool Enabled) {
     if (check) check->setEnabled(Enabled);

@@ -268,7 +268,7 @@ void TfMsgDlg::ShowEntry(std::size_t Index) {
   ShowText(entry);
   SetClientSize(layout.ClientWidth, layout.ClientHeight);
   ButtonAll->SetDown(entry.Ignore != 0);
-  ButtonAll->SetEnabled(entry.Result == -1);
+  ButtonAll->SetEnabled(entry.Waiting());
   ButtonAll->move(ButtonAll->x(), layout.ButtonsTop);
   PlaceAnswers(entry, layout);
   RefreshTimeLeft();
@@ -311,7 +311,7 @@ void TfMsgDlg::PlaceAnswers(const TIgnore& Entry, const TMsgDlgLayout& Layout) {
     button->setDefault(k == 0);
     button->Cancel = k + 1 == count;
     button->SetDown(int(k) == Entry.Result);
-    button->SetEnabled(Entry.Result == -1);
+    button->SetEnabled(Entry.Waiting());
     button->show();
   }
   for (std::size_t k = count; k < AnswerButtons.size(); ++k) AnswerButtons[k]->hide();
@@ -330,8 +330,12 @@ void TfMsgDlg::RefreshTimeLeft() {
 void TfMsgDlg::TimerTick() {
   NowTick = ClockMilliseconds();
   RefreshTimeLeft();
-  const std::uint16_t timeLeft = Ignores[FIndex].TimeLeft;
-  if (timeLeft != 0 && LastActivity + std::int64_t(timeLeft) * 1000 < NowTick) close();
+  TIgnore& entry = Ignores[FIndex];
+  if (entry.TimeLeft == 0 || LastActivity + std::int64_t(entry.TimeLeft) * 1000 >= NowTick) return;
+  // Its caller takes the answer for none; the messages queued behind it still get their turn.
+  entry.Closed = true;
+  entry.TimeLeft = 0;
+  ShowNextWaiting();
 }
 
 void TfMsgDlg::Answer(int K) {
@@ -340,23 +344,26 @@ void TfMsgDlg::Answer(int K) {
   entry.Ignore = ButtonAll->Down() ? (FShiftMode ? 2 : 1) : 0;
   if (entry.Ignore != 0) IgnoreAll = entry.Ignore;
   entry.TimeLeft = 0;
-  // Answering counts as activity, so that a queued message gets its full time.
+  ShowNextWaiting();
+}
+
+void TfMsgDlg::ShowNextWaiting() {
+  // Counts as activity, so that a queued message gets its full time.
   NowTick = LastActivity = ClockMilliseconds();
-  const auto waiting = std::find_if(Ignores.begin(), Ignores.end(), [](const TIgnore& e) { return e.Result == -1; });
+  const auto waiting = std::find_if(Ignores.begin(), Ignores.end(), [](const TIgnore& e) { return e.Waiting(); });
   if (waiting != Ignores.end())
     ShowEntry(std::size_t(waiting - Ignores.begin()));
   else
     SetModalResult(mrOk);
 }
 
-// The conversion error goes to the message service, which queues it behind this message.
+// Typing goes on until the text is a number of a message: what is not yet one is passed over.
 void TfMsgDlg::IndexTyped() {
   try {
     const std::int32_t number = TextToInt(EditIndex->Text(), true, 1, std::int32_t(FIndex) + 1,
                                           std::int32_t(Ignores.size()), 1, nullptr);
     ShowEntry(std::size_t(number) - 1);
-  } catch (const EConversionError& E) {
-    ErrorMessage(E.what());
+  } catch (const EConversionError&) {
   }
 }
 
@@ -368,8 +375,7 @@ void TfMsgDlg::SetShiftMode(bool Value) {
 }
 
 void TfMsgDlg::CloseProgram() {
-  // The dialog itself is the first form when the program has none of its own.
-  if (FShiftMode || !MainForm || MainForm == this) std::_Exit(1);
+  if (FShiftMode || !MainForm) std::_Exit(1);
   MainForm->close();
   close();
 }

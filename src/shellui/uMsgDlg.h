@@ -119,6 +119,8 @@ class TfMsgDlg : public TDForm {
   void RefreshTimeLeft();
   void TimerTick();
   void Answer(int K);
+  // The first message still to be answered, or the dialog closes when there is none.
+  void ShowNextWaiting();
   void IndexTyped();
   void SetShiftMode(bool Value);
   void CloseProgram();

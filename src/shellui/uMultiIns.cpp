@@ -20,17 +20,18 @@
 #include "core/uLogger.h"
 #include "core/uMsg.h"
 #include "core/uStrings.h"
-#include "core/uTranslate.h"
 #include "files/uFiles.h"
 #include "shell/uHandover.h"
 
+int HandoverAnswerMs = 5000;
 int HandoverStallMs = 5000;
 
 namespace {
 constexpr int ConnectRetryMs = 20;
-constexpr int ConnectDeadlineMs = 5000;
 // A busy running instance may read a long command line late; the sender still ends at last.
 constexpr int WriteDeadlineMs = 30000;
+
+const TArrayOfString NoAnswerCaptions = {"&Wait", "Start &Anyway", "Cancel"};
 
 // Held from the first start-up of the process to its end.
 int LockHandle = -1;
@@ -153,6 +154,14 @@ bool HandOver(const QString& SocketPath, const std::string& CommandLine) {
 }
 }  // namespace
 
+TNoAnswer AskNoAnswer() {
+  if (!MessagePresenter) return naCancel;
+  const int answer = DoMessage("The running instance does not answer.\nWait for it, start anyway beside it, or cancel?", {},
+                               DialogTimeLimit, NoAnswerCaptions, mlConfirmation, false);
+  // Two instances never run unasked.
+  return answer < 0 ? naWait : TNoAnswer(answer);
+}
+
 std::string InstanceName(const std::string& ExePath) {
   char digits[17];
   std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(Hash64(ExePath)));
@@ -167,7 +176,7 @@ std::string InstanceDir() {
   return dir;
 }
 
-bool InitInstance(const std::string& CommandLine) {
+bool InitInstance(const std::string& CommandLine, bool Unattended) {
   const std::string dir = InstanceDir();
   // Without a private directory InitPaths has reported why.
   if (dir.empty()) return true;
@@ -202,10 +211,13 @@ bool InitInstance(const std::string& CommandLine) {
       close(lock);
       return false;
     }
-    if (waited.elapsed() >= ConnectDeadlineMs) {
-      close(lock);
-      IOErrorMessage(socketPath.toStdString(), Translate("The running instance does not answer."));
-      return true;
+    if (waited.elapsed() >= HandoverAnswerMs) {
+      const TNoAnswer choice = Unattended ? naCancel : AskNoAnswer();
+      if (choice != naWait) {
+        close(lock);
+        return choice == naStartAnyway;
+      }
+      waited.restart();
     }
     QThread::msleep(ConnectRetryMs);
   }

@@ -2,9 +2,13 @@
 // one over a local socket and ends.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+// How long a later start tries to hand its command line over before it asks what to do; tests
+// shorten it.
+extern int HandoverAnswerMs;
 // A peer that sends nothing for this long is dropped, so that it cannot hold a connection open;
 // tests shorten it.
 extern int HandoverStallMs;
@@ -15,9 +19,15 @@ std::string InstanceName(const std::string& ExePath);
 // XDG_RUNTIME_DIR when it is ours and private, else AppTempDir; empty when neither is.
 std::string InstanceDir();
 
-// False when another instance of this installation runs and has taken CommandLine; the caller
-// then ends at once. A guard that cannot be made is reported and the program runs without it.
-bool InitInstance(const std::string& CommandLine);
+enum TNoAnswer : std::uint8_t { naWait, naStartAnyway, naCancel };
+// The question of a later start whose command line the running instance does not take; left
+// alone, it waits. Cancel where nothing can ask.
+TNoAnswer AskNoAnswer();
+
+// False when this start is to end at once: another instance of this installation runs and has
+// taken CommandLine, or it does not answer and the user chose to cancel, as an Unattended start
+// does without asking. A guard that cannot be made is reported and the program runs without it.
+bool InitInstance(const std::string& CommandLine, bool Unattended = false);
 // From now on hand-overs go to Reader in the order they came, on the main thread; those that came
 // before wait until this call.
 void AcceptHandovers(std::function<void(const std::string&)> Reader);

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 
 #include "core/uOutputFormat.h"
@@ -94,7 +96,7 @@ TDButton* CreateSmallButton(QWidget& Parent, const std::string& Name, const char
 
 TOptionRow::TOptionRow(const TOption& Option, std::size_t Index, QWidget& Parent, int Left, int Top,
                        const std::string& DefaultPrefix)
-    : Option(Option), Index(Index), DefaultPrefix(DefaultPrefix) {
+    : Option(Option), Index(Index), DefaultPrefix(DefaultPrefix), FLeft(Left), FTop(Top) {
   int x = Left;
   if (Option.Typ != vsButton) {
     Label = new QLabel(QString::fromStdString(AddSpace(Option.Name)), &Parent);
@@ -115,6 +117,14 @@ TOptionRow::TOptionRow(const TOption& Option, std::size_t Index, QWidget& Parent
   }
   if (const std::string text = DefaultText(); !text.empty()) SetHint(DefaultPrefix + text);
   ConnectEditor();
+}
+
+void TOptionRow::MoveTo(int Left, int Top) {
+  const QPoint by(Left - FLeft, Top - FTop);
+  for (QWidget* control : std::initializer_list<QWidget*>{Label, Editor, DialogButton, DefaultButton})
+    if (control) control->move(control->pos() + by);
+  FLeft = Left;
+  FTop = Top;
 }
 
 void TOptionRow::CreateEditor(QWidget& Parent, int Left, int Right, int Top) {
@@ -211,7 +221,12 @@ void TOptionRow::Fill(const TParam& Value) {
   Filling = true;
   switch (Option.Typ) {
     case vsCheck: static_cast<QCheckBox*>(Editor)->setChecked(Value.Bool()); break;
-    case vsCombo: static_cast<QComboBox*>(Editor)->setCurrentIndex(Value.Num - Option.Minimum); break;
+    case vsCombo: {
+      // A stored value past the items shows the nearest one, which is then what Apply commits.
+      auto* box = static_cast<QComboBox*>(Editor);
+      box->setCurrentIndex(int(std::clamp<std::int64_t>(std::int64_t(Value.Num) - Option.Minimum, 0, std::max(0, box->count() - 1))));
+      break;
+    }
     case vsSpin: SetText(NumberToText(Value.Num, 0, ofRegional)); break;
     case vsFloat: SetText(FloatText(Value.Float)); break;
     case vsTime: SetText(DurationText(Value.Num)); break;
@@ -229,7 +244,11 @@ bool TOptionRow::Read(TParam& Value) {
       const bool ticked = static_cast<QCheckBox*>(Editor)->isChecked();
       return ticked != Value.Bool() && Store(Value.Num, ticked ? -1 : 0);
     }
-    case vsCombo: return Store(Value.Num, static_cast<QComboBox*>(Editor)->currentIndex() + Option.Minimum);
+    case vsCombo: {
+      // A box without items has no value to give.
+      const int index = static_cast<QComboBox*>(Editor)->currentIndex();
+      return index >= 0 && Store(Value.Num, index + Option.Minimum);
+    }
     case vsButton: return false;
     case vsSpin:
     case vsFloat:

@@ -38,6 +38,8 @@ class TOptionRow {
   // vsButton: the button was clicked.
   std::function<void()> OnClick;
 
+  // Puts the row's controls at Top of the column that starts at Left.
+  void MoveTo(int Left, int Top);
   void Fill(const TParam& Value);
   // Reads the editor into Value and tells whether that changed it. A text that cannot be read
   // shows the error state and gives the default (numbers) or keeps Value (colours).
@@ -51,6 +53,7 @@ class TOptionRow {
 
  private:
   const std::string DefaultPrefix;
+  int FLeft, FTop;
   bool Filling = false;
   bool ErrorState = false;
   std::string Hint;

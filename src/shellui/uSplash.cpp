@@ -37,8 +37,6 @@ void RestoreCursor() {
 }  // namespace
 
 TfSplash::TfSplash() : TDForm("fSplash"), OpenedMs(ClockMilliseconds()), FadeTimer(new TDTimer("FadeTimer", this)) {
-  // Shown before the main form, which must still become the first form.
-  if (MainForm == this) MainForm = nullptr;
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   SetBorderStyle(bsNone);
   SetBackground(baNone);

@@ -98,18 +98,27 @@ void TfOptions::CreateTemplateRow() {
   Bevel1 = CreateBevel(client, "Bevel1");
 }
 
-void TfOptions::CreateRows() {
+// The frame is known once the window is shown, and the monitor is the one it is shown on.
+TOptionGrid TfOptions::FittingGrid() const {
   const QScreen* monitor = screen();
   const QSize workArea = monitor ? monitor->availableGeometry().size() : QSize(1024, 768);
   const QSize frame = frameGeometry().size() - geometry().size();
-  FGrid = ChooseOptionGrid(workArea, frame, RowsTop, ButtonOkHeight, int(Options.size()));
+  return ChooseOptionGrid(workArea, frame, RowsTop, ButtonOkHeight, int(Options.size()));
+}
+
+QPoint TfOptions::RowPlace(std::size_t Index) const {
+  const int column = FGrid.Rows > 0 ? int(Index) / FGrid.Rows : 0;
+  const int row = FGrid.Rows > 0 ? int(Index) % FGrid.Rows : 0;
+  return {Margin + column * OptionColumnWidth, RowsTop + row * OptionRowHeight};
+}
+
+void TfOptions::CreateRows() {
+  FGrid = FittingGrid();
   const std::string defaultPrefix = Translate("Default:") + " ";
   Rows.reserve(Options.size());
   for (std::size_t i = 0; i < Options.size(); ++i) {
-    const int column = FGrid.Rows > 0 ? int(i) / FGrid.Rows : 0;
-    const int row = FGrid.Rows > 0 ? int(i) % FGrid.Rows : 0;
-    Rows.push_back(std::make_unique<TOptionRow>(Options[i], i, *Client(), Margin + column * OptionColumnWidth,
-                                                RowsTop + row * OptionRowHeight, defaultPrefix));
+    const QPoint place = RowPlace(i);
+    Rows.push_back(std::make_unique<TOptionRow>(Options[i], i, *Client(), place.x(), place.y(), defaultPrefix));
     ConnectRow(*Rows.back());
   }
 }
@@ -198,6 +207,12 @@ void TfOptions::LoadDefault(std::size_t Index) {
 
 void TfOptions::showEvent(QShowEvent* Event) {
   TDForm::showEvent(Event);
+  if (const TOptionGrid grid = FittingGrid(); !(grid == FGrid)) {
+    FGrid = grid;
+    for (std::size_t i = 0; i < Rows.size(); ++i) Rows[i]->MoveTo(RowPlace(i).x(), RowPlace(i).y());
+    LayOut();
+    KeepOnScreen();
+  }
   ReevaluateApply();
 }
 

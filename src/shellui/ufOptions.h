@@ -2,6 +2,7 @@
 // needs, with Apply enabled while an editor differs from the stored value.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <cstddef>
@@ -83,6 +84,9 @@ class TfOptions : public TDForm {
   TOptionGrid FGrid;
 
   void CreateTemplateRow();
+  TOptionGrid FittingGrid() const;
+  // Where row Index begins in FGrid.
+  QPoint RowPlace(std::size_t Index) const;
   void CreateRows();
   void ConnectRow(TOptionRow& Row);
   void CreateButtons();

@@ -16,14 +16,22 @@ bool WriteSamples(const std::string& Dir) {
   return written;
 }
 
-bool ReadSamples(const std::string& Dir, std::string& Text) {
+bool ReadSamples(const std::string& Dir, std::string& Text, std::vector<TTextPart>* Parts) {
   std::u16string joined;
   std::u16string text;
   bool allRead = true;
+  std::size_t start = 0;
   for (unsigned mode = 0; mode < SampleModes; ++mode)
     for (unsigned depth = 0; depth < SampleDepths; ++depth) {
-      if (ReadWideStringFromFile(Dir + SampleFileName(mode, depth), text)) joined += text;
-      else allRead = false;
+      const std::string fileName = Dir + SampleFileName(mode, depth);
+      if (!ReadWideStringFromFile(fileName, text)) {
+        allRead = false;
+        continue;
+      }
+      joined += text;
+      if (!Parts) continue;
+      Parts->push_back({fileName, start});
+      start += WideToUtf8(text).size();
     }
   Text = WideToUtf8(joined);
   return allRead;
@@ -39,7 +47,8 @@ namespace {
 std::string_view AppendPrefix(const std::string& FileName) {
   if (!FileExistsEx(FileName)) return Utf8Mark;
   TFile file;
-  if (!file.Open(FileName, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN)) return {};  // the append reports it
+  file.ReportErrors = false;  // the append reports it
+  if (!file.Open(FileName, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN)) return {};
   const bool empty = file.FileSize() == 0 && file.HeaderSize() == 0;
   char last = '\n';
   if (file.FileSize() > 0 && file.Seek(file.FileSize() - 1)) file.BlockRead(&last, 1);

@@ -4,14 +4,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "solver/uTreeReports.h"
 
 // Writes the 42 sample files into Dir (which ends with "/"); unchanged files stay untouched.
 // False when a file could not be written (reported through the message service).
 bool WriteSamples(const std::string& Dir);
 
 // The 42 sample files of Dir joined in their fixed order: modes 0, 1, 2, depths 0 to 13. A file
-// that cannot be read adds nothing (and is reported); false when that happened.
-bool ReadSamples(const std::string& Dir, std::string& Text);
+// that cannot be read adds nothing (and is reported); false when that happened. Parts, when
+// given, receives each file read and where its text starts in Text.
+bool ReadSamples(const std::string& Dir, std::string& Text, std::vector<TTextPart>* Parts = nullptr);
 
 // Elapsed timer ticks as seconds with exactly six decimals.
 std::string ElapsedSeconds(std::uint64_t Ticks, std::uint8_t Form);

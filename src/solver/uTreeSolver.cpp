@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -21,9 +23,12 @@
 #endif
 
 #include "core/uMath.h"
+#include "core/uMsg.h"
 #include "core/uOutputFormat.h"
+#include "core/uStrings.h"
 #include "core/uTranslate.h"
 #include "parser/uDParser.h"
+#include "parser/uParserMsg.h"
 #include "platform/LargeBuffer.h"
 
 TNode* Root = nullptr;
@@ -286,28 +291,50 @@ bool AtEndToken(const TDParser& Parser) {
 }
 
 std::string ValueOutOfRangeText(std::int32_t Value) {
-  return "Value " + IntToText(Value, 0, ofRegional) + " out of range " + IntToText(0, 0, ofRegional) + ".." +
-         IntToText(255, 0, ofRegional);
+  std::string text = Translate("Value %1 out of range %2..%3");
+  Replace(text, "%1", IntToText(Value, 0, ofRegional));
+  Replace(text, "%2", IntToText(0, 0, ofRegional));
+  Replace(text, "%3", IntToText(255, 0, ofRegional));
+  return text;
 }
 
-// The path token that is current (if any) walked from the root, the token passed.
-TNode* WalkPathToken(TDParser& Parser, TPathWalker& Walker, std::uint32_t& Missing, std::uint32_t& MaxPathLength) {
-  if (Parser.InputType != tkIdentifier) return Root;
-  const std::string_view path = Parser.TokenChars();
-  MaxPathLength = std::max(MaxPathLength, std::uint32_t(path.size()));
-  TNode* node = Walker.Walk(path, Missing);
-  Parser.NextToken();
-  return node;
-}
+// Builds the tree in Root: the road every tree takes, which keeps no places.
+class TTreeBuilder {
+ public:
+  explicit TTreeBuilder(TPathWalker& Walker) : FWalker(Walker) {}
 
-// Gives Node its value, unless it has one already.
-void PlaceValue(TNode* Node, std::int32_t Value, std::uint32_t& Missing, bool& Duplicate) {
-  if (Node->Value == -1) {
-    Node->Value = Value;
-    --Missing;
-  } else {
-    Duplicate = true;
+  void PairStarts(const TDParser&) {}
+  void PairEnds(const TDParser&) {}
+
+  // Walks Path (empty: the root) and gives its node Value, unless it has one already.
+  void Place(const TDParser&, std::string_view Path, std::int32_t Value) {
+    TNode* node = Root;
+    if (!Path.empty()) {
+      MaxPathLength = std::max(MaxPathLength, std::uint32_t(Path.size()));
+      node = FWalker.Walk(Path, Missing);
+    }
+    if (node->Value == -1) {
+      node->Value = Value;
+      --Missing;
+    } else {
+      Duplicate = true;
+    }
   }
+
+  std::uint32_t Missing = 1;  // the root has no value yet
+  bool Duplicate = false;
+  std::uint32_t MaxPathLength = 0;
+
+ private:
+  TPathWalker& FWalker;
+};
+
+// The path token that is current (if any) given Value, the token passed.
+template <class TBuilder>
+void PlacePair(TDParser& Parser, TBuilder& Builder, std::int32_t Value) {
+  if (Parser.InputType != tkIdentifier) return Builder.Place(Parser, {}, Value);
+  Builder.Place(Parser, Parser.TokenChars(), Value);
+  Parser.NextToken();
 }
 
 void PassPairEnd(TDParser& Parser) {
@@ -316,14 +343,16 @@ void PassPairEnd(TDParser& Parser) {
 }
 
 // Reads the pairs of one tree up to its closing "()" or the end of the text.
-void ReadTreePairs(TDParser& Parser, TPathWalker& Walker, std::uint32_t& Missing, bool& Duplicate,
-                   std::uint32_t& MaxPathLength) {
+template <class TBuilder>
+void ReadTreePairs(TDParser& Parser, TBuilder& Builder) {
   constexpr std::uint32_t ValueLimit = 256;
   while (!AtEndToken(Parser)) {
+    Builder.PairStarts(Parser);
     // In the common pair, "(" value "," path ")", value, comma and path are one tokenizer step.
     if (std::uint32_t plainValue;
         Parser.InputType == tkLParen && Parser.NextIntegerCommaIdentifier(ValueLimit, plainValue)) {
-      PlaceValue(WalkPathToken(Parser, Walker, Missing, MaxPathLength), std::int32_t(plainValue), Missing, Duplicate);
+      PlacePair(Parser, Builder, std::int32_t(plainValue));
+      Builder.PairEnds(Parser);
       PassPairEnd(Parser);
       continue;
     }
@@ -347,28 +376,241 @@ void ReadTreePairs(TDParser& Parser, TPathWalker& Walker, std::uint32_t& Missing
     if (Parser.InputType == tkComma) Parser.NextToken();
     else Parser.Report(mkExpectedFound, ",", Parser.TokenChars());
 
-    PlaceValue(WalkPathToken(Parser, Walker, Missing, MaxPathLength), value, Missing, Duplicate);
+    PlacePair(Parser, Builder, value);
+    Builder.PairEnds(Parser);
     PassPairEnd(Parser);
   }
 }
 
+void SetUpTreeParser(TDParser& Parser) {
+  Parser.CopyTokenText = false;
+  Parser.DecimalSep = ".";
+  Parser.ThousandSep = std::string(1, '\0');
+  // The solver reads on after any number of reports: "Compilation terminated" would be untrue.
+  Parser.Stopped = true;
+}
+
+std::int32_t ColumnOf(const TDParser& Parser, const char* At) {
+  const std::size_t offset = std::size_t(At - Parser.Buffer);
+  if (offset < Parser.LineStartPos) return 0;
+  return std::int32_t(std::min<std::size_t>(offset - Parser.LineStartPos, INT32_MAX));
+}
+
+TTextPlace TokenPlace(const TDParser& Parser) {
+  const std::string_view token = Parser.TokenChars();
+  return {Parser.LineNumber, ColumnOf(Parser, token.data()), ColumnOf(Parser, token.data() + token.size())};
+}
+
+// Long paths are shown by their beginning.
+std::string Abbreviated(std::string_view Text) {
+  constexpr std::size_t Shown = 40;
+  if (Text.size() <= Shown) return std::string(Text);
+  return std::string(Text.substr(0, Shown)) + "...";
+}
+
+// Reads a tree a second time, keeping where each pair lies, to tell which nodes lack a value and
+// which paths were given twice. It builds a tree of its own: Root keeps the first reading's.
+class TTreeExplainer {
+ public:
+  void Start() {
+    FNodes.assign(1, TNodeOfPairs{});
+    FPairs.clear();
+    FDuplicates.clear();
+  }
+
+  void PairStarts(const TDParser& Parser) {
+    FPairStart = FPairLast = TokenPlace(Parser);
+    FPairText = Parser.TokenChars();
+  }
+
+  void Place(const TDParser& Parser, std::string_view Path, std::int32_t) {
+    std::int32_t node = 0;
+    for (const char letter : Path) node = Child(node, (letter | 0x20) == 'r');
+    FNode = node;
+    FPath = Path;
+    if (!Path.empty()) TakeToken(Parser);
+  }
+
+  void PairEnds(const TDParser& Parser) {
+    if (Parser.InputType == tkRParen) TakeToken(Parser);
+    MakeRoom(FPairs, FPairs.size() + 1);
+    FPairs.push_back(TGivenPair{FPath, FPairText, {FPairStart.Line, FPairStart.StartColumn, FPairLast.EndColumn}});
+    std::int32_t& first = FNodes[std::size_t(FNode)].FirstPair;
+    const auto pair = std::int32_t(FPairs.size() - 1);
+    if (first < 0) first = pair;
+    else {
+      MakeRoom(FDuplicates, FDuplicates.size() + 1);
+      FDuplicates.push_back({pair, first});
+    }
+  }
+
+  // The reports of the tree read, numbered Tree, added to Reports.
+  void AddReports(std::uint32_t Tree, bool NotComplete, std::vector<TTreeReport>& Reports) {
+    for (const auto& [again, first] : FDuplicates) {
+      const std::string_view path = FPairs[std::size_t(again)].Path;
+      std::string text = path.empty() ? Translate("the root is given twice")
+                                      : ReplaceParam(Translate("node %1 is given twice"), {Abbreviated(path)});
+      Reports.push_back(TTreeReport{Tree, NotComplete ? mlWarning : mlError, FPairs[std::size_t(again)].Place,
+                                    std::move(text), FPairs[std::size_t(first)].Place});
+    }
+    if (NotComplete) AddMissingReports(Tree, Reports);
+  }
+
+ private:
+  struct TNodeOfPairs {
+    std::int32_t Left = -1, Right = -1;
+    std::int32_t FirstPair = -1;    // the pair that gave the node its value
+    std::int32_t DeepestPair = -1;  // the deepest pair given in the node's subtree
+  };
+  struct TGivenPair {
+    std::string_view Path;
+    std::string_view Text;  // from its first token to its last on the same line
+    TTextPlace Place;
+  };
+  struct TDuplicate {
+    std::int32_t Again, First;
+  };
+
+  void TakeToken(const TDParser& Parser) {
+    const TTextPlace token = TokenPlace(Parser);
+    if (token.Line != FPairStart.Line) return;
+    FPairLast = token;
+    const std::string_view chars = Parser.TokenChars();
+    FPairText = std::string_view(FPairText.data(), std::size_t(chars.data() + chars.size() - FPairText.data()));
+  }
+
+  std::int32_t Child(std::int32_t Node, bool Right) {
+    const auto link = [&]() -> std::int32_t& {
+      TNodeOfPairs& node = FNodes[std::size_t(Node)];
+      return Right ? node.Right : node.Left;
+    };
+    if (link() < 0) {
+      MakeRoom(FNodes, FNodes.size() + 1);
+      FNodes.emplace_back();
+      link() = std::int32_t(FNodes.size() - 1);
+    }
+    return link();
+  }
+
+  // Of two pairs (-1: none) the deeper, the earlier when they are as deep.
+  std::int32_t Deeper(std::int32_t A, std::int32_t B) const {
+    if (A < 0 || B < 0) return std::max(A, B);
+    const std::size_t a = FPairs[std::size_t(A)].Path.size(), b = FPairs[std::size_t(B)].Path.size();
+    return b > a || (b == a && B < A) ? B : A;
+  }
+
+  // Names each node without a value whose parent has one (or the root), at the deepest pair
+  // below it: its subtree's nodes without values are the same fault.
+  void AddMissingReports(std::uint32_t Tree, std::vector<TTreeReport>& Reports) {
+    // A child is created after its parent, so a sweep from the end sees the children first.
+    for (std::size_t n = FNodes.size(); n-- > 0;) {
+      TNodeOfPairs& node = FNodes[n];
+      node.DeepestPair = node.FirstPair;
+      for (const std::int32_t child : {node.Left, node.Right})
+        if (child >= 0) node.DeepestPair = Deeper(node.DeepestPair, FNodes[std::size_t(child)].DeepestPair);
+    }
+    if (FNodes[0].FirstPair < 0) AddMissing(Tree, 0, 0, Reports);
+    for (const TNodeOfPairs& node : FNodes) {
+      if (node.FirstPair < 0) continue;
+      const std::size_t depth = FPairs[std::size_t(node.FirstPair)].Path.size() + 1;
+      for (const std::int32_t child : {node.Left, node.Right})
+        if (child >= 0 && FNodes[std::size_t(child)].FirstPair < 0) AddMissing(Tree, child, depth, Reports);
+    }
+  }
+
+  void AddMissing(std::uint32_t Tree, std::int32_t Node, std::size_t Depth, std::vector<TTreeReport>& Reports) {
+    const std::int32_t deepest = FNodes[std::size_t(Node)].DeepestPair;
+    if (deepest < 0) {
+      // Only the root of a tree without pairs has none below it: shown at its closing pair.
+      Reports.push_back(TTreeReport{Tree, mlError, FPairStart, Translate("the root has no value"), std::nullopt});
+      return;
+    }
+    const TGivenPair& below = FPairs[std::size_t(deepest)];
+    std::string text =
+        Depth == 0 ? ReplaceParam(Translate("the root has no value; %1 hangs below it"), {Abbreviated(below.Text)})
+                   : ReplaceParam(Translate("node %1 has no value; %2 hangs below it"),
+                                  {Abbreviated(below.Path.substr(0, Depth)), Abbreviated(below.Text)});
+    Reports.push_back(TTreeReport{Tree, mlError, below.Place, std::move(text), std::nullopt});
+  }
+
+  std::vector<TNodeOfPairs> FNodes;
+  std::vector<TGivenPair> FPairs;
+  std::vector<TDuplicate> FDuplicates;
+  TTextPlace FPairStart, FPairLast;
+  std::string_view FPairText, FPath;
+  std::int32_t FNode = 0;
+};
+
+// Gathers each tree's reports: the tokenizer's while it is read, and, for a tree that answers
+// "not complete" or "duplicate node", the reasons from a second reading of its text.
+class TTreeReporter {
+ public:
+  TTreeReporter(std::string_view Text, const TTreeReported& OnReport) : FText(Text), FOnReport(OnReport) {}
+
+  TParserMessages Messages;
+
+  void TreeStarts(const TDParser& Parser) {
+    ++FTree;
+    FStart = std::size_t(Parser.TokenChars().data() - Parser.Buffer);
+    FStartLine = Parser.LineNumber;
+    FStartLineAt = Parser.LineStartPos;
+  }
+
+  void TreeEnds(bool NotComplete, bool Duplicate) {
+    FReports.clear();
+    for (std::int32_t i = 0; i < Messages.Count(); ++i) {
+      const TParserMessage& message = Messages[i];
+      FReports.push_back(TTreeReport{
+          FTree, message.Level, {message.Line, message.StartColumn, message.EndColumn}, message.Text, std::nullopt});
+    }
+    Messages.Clear();
+    if (NotComplete || Duplicate) Explain(NotComplete);
+    std::stable_sort(FReports.begin(), FReports.end(), [](const TTreeReport& A, const TTreeReport& B) {
+      return std::pair(A.Place.Line, A.Place.StartColumn) < std::pair(B.Place.Line, B.Place.StartColumn);
+    });
+    for (const TTreeReport& report : FReports) FOnReport(report);
+  }
+
+ private:
+  void Explain(bool NotComplete) {
+    TDParser parser(FText);
+    SetUpTreeParser(parser);
+    parser.Position = FStart;
+    parser.LineNumber = FStartLine;
+    parser.LineStartPos = FStartLineAt;
+    parser.NextToken();
+    FExplainer.Start();
+    ReadTreePairs(parser, FExplainer);
+    FExplainer.AddReports(FTree, NotComplete, FReports);
+  }
+
+  std::string_view FText;
+  const TTreeReported& FOnReport;
+  std::uint32_t FTree = 0;
+  std::size_t FStart = 0;
+  std::int32_t FStartLine = 0;
+  std::size_t FStartLineAt = 0;
+  TTreeExplainer FExplainer;
+  std::vector<TTreeReport> FReports;
+};
+
 // Reads the trees of Text one by one.
-void ReadTrees(TDParser& Parser, const TTreeAnswered& OnTree) {
+void ReadTrees(TDParser& Parser, const TTreeAnswered& OnTree, TTreeReporter* Reporter) {
   TPathWalker walker;
   std::size_t rootNodes = 0;  // the previous tree's, when this call built it
   std::string answer;
   while (!AtEndToken(Parser)) {
     FreeRootTree(rootNodes);
-    std::uint32_t missing = 1;
     Root = NewNode();
     walker.Start();
+    if (Reporter) Reporter->TreeStarts(Parser);
     const std::uint64_t start = ReadTimer();
-    std::uint32_t maxPathLength = 0;
-    bool duplicate = false;
-    ReadTreePairs(Parser, walker, missing, duplicate, maxPathLength);
+    TTreeBuilder builder(walker);
+    ReadTreePairs(Parser, builder);
     rootNodes = walker.NodeCount();
-    TreeAnswer(missing, duplicate, maxPathLength, answer);
+    TreeAnswer(builder.Missing, builder.Duplicate, builder.MaxPathLength, answer);
     OnTree(answer, ReadTimer() - start);
+    if (Reporter) Reporter->TreeEnds(builder.Missing > 0, builder.Duplicate);
   }
 }
 }  // namespace
@@ -424,18 +666,21 @@ void TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t MaxPat
   FreeRootTree(nodes);
 }
 
-void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, TParserMessages* Messages) {
+void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, const TTreeReported& OnReport) {
+  // Declared first, so that it outlives the tokenizer that reports into it.
+  std::optional<TTreeReporter> reporter;
   TDParser parser(Text);
-  parser.Messages = Messages;
-  parser.CopyTokenText = false;
-  parser.DecimalSep = ".";
-  parser.ThousandSep = std::string(1, '\0');
+  SetUpTreeParser(parser);
+  if (OnReport) parser.Messages = &reporter.emplace(Text, OnReport).Messages;
   parser.NextToken();
   try {
-    ReadTrees(parser, OnTree);
+    ReadTrees(parser, OnTree, reporter ? &*reporter : nullptr);
   } catch (const std::bad_alloc&) {
+    parser.Messages = nullptr;
     FreeTree(Root);
     LevelLists() = {};
     throw;
   }
+  // The reading ends at the end token; the tokenizer's reports about unread text would be untrue.
+  parser.Messages = nullptr;
 }

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/uTypes.h"
 
 struct TNode {
   std::int32_t Value = -1;  // -1: no value given yet; a given value is 0..255
@@ -32,9 +35,32 @@ void TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t MaxPat
 // Receives each tree's answer and elapsed timer ticks, in input order, as soon as it is known.
 using TTreeAnswered = std::function<void(const std::string& Answer, std::uint64_t ElapsedTicks)>;
 
-class TParserMessages;
+// A place in the text as the tokenizer counts it: 0-based line, byte columns from the line's start,
+// the end just after the last byte.
+struct TTextPlace {
+  std::int32_t Line = 0;
+  std::int32_t StartColumn = 0;
+  std::int32_t EndColumn = 0;
+  bool operator==(const TTextPlace&) const = default;
+};
 
-// Messages, when given, collects the reports about malformed input; reading goes on either way.
-// When memory runs out (TOutOfMemory, with the size asked for) the tree is freed and the
-// exception passed on: the answers delivered so far stand.
-void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, TParserMessages* Messages = nullptr);
+// Why a tree was read other than written, or why it answers "not complete" or "duplicate node".
+struct TTreeReport {
+  std::uint32_t Tree = 0;  // 1-based, in the order of the text
+  // mlError; mlWarning for a report that did not change the answer (a path given twice in a tree
+  // that is not complete anyway).
+  TMessageLevel Level = mlError;
+  TTextPlace Place;
+  std::string Text;                      // translated
+  std::optional<TTextPlace> FirstGiven;  // a path given twice: where it was given first
+};
+
+// Receives the reports of each tree after its answer, in the order of their places.
+using TTreeReported = std::function<void(const TTreeReport& Report)>;
+
+// With OnReport, every tree's reports are delivered too: the tokenizer's and the solver's about
+// malformed pairs, each node that lacks a value and each path given twice. A well-formed tree costs
+// no more than without; an incomplete or duplicated one is read a second time to find its reasons.
+// Reading goes on the same way either way. When memory runs out (TOutOfMemory, with the size asked
+// for) the tree is freed and the exception passed on: the answers delivered so far stand.
+void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, const TTreeReported& OnReport = {});

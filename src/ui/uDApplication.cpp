@@ -113,6 +113,8 @@ int TDApplication::Run() {
     return 0;
   }
   FRunning = true;
+  // An earlier loop of this process, which ended, turned hand-overs away.
+  EndMainThreadShutdown();
   const int result = exec();
   FRunning = false;
   FTerminated = false;

@@ -42,7 +42,6 @@ class TDForm::TClient : public QWidget {
 TDForm::TDForm(const std::string& Name, QWidget* Parent)
     : QWidget(Parent, Qt::Window), FClient(new TClient(*this)), FColor(BackgroundColor()), LastColor(FColor) {
   setObjectName(QString::fromStdString(Name));
-  if (!MainForm) MainForm = this;
   QFont font = QApplication::font();
   font.setPixelSize(11);
   setFont(font);

@@ -162,7 +162,8 @@ class TDForm : public QWidget {
   void GrowToHoldControls(QSize Designed, QSize Margin);
 };
 
-// The first form created: the main form.
+// The form the program names as its main window, null until it does: only closing it ends the
+// run, so that a message or dialog shown before it cannot.
 extern TDForm* MainForm;
 
 void CloseAndFree(TDForm*& Form);

@@ -446,7 +446,8 @@ void TDView::mousePressEvent(QMouseEvent* Event) {
       if (Event->button() != Qt::LeftButton) break;
       FResizingColumn = ColumnOrder[std::size_t(hit.Column)];
       WidthBeforeResize = Columns[std::size_t(FResizingColumn)].Width;
-      GrabOffset = p.x() - WidthBeforeResize;
+      // From the width on screen: a shared width (0) and the zoom make Width another number.
+      GrabOffset = p.x() - Columns[std::size_t(FResizingColumn)].RealWidth;
       break;
     }
     case vzNone:
@@ -459,7 +460,9 @@ void TDView::mouseMoveEvent(QMouseEvent* Event) {
   TDImage::mouseMoveEvent(Event);
   const QPoint p = Event->position().toPoint();
   if (FResizingColumn >= 0) {
-    Columns[std::size_t(FResizingColumn)].Width = std::clamp(p.x() - GrabOffset, MinResizeWidth, MaxColumnWidth);
+    // The edge stays under the mouse at any zoom.
+    const auto width = std::int32_t(RoundHalfAway((long double)(p.x() - GrabOffset) / Zoom()));
+    Columns[std::size_t(FResizingColumn)].Width = std::clamp(width, MinResizeWidth, MaxColumnWidth);
     UpdateWidths();
     UpdateContent();
     return;

@@ -304,7 +304,7 @@ void TfGColor::CreateButtons() {
   ButtonApply = new TDButton("ButtonApply", Client(), "&Apply");
   ButtonApply->hide();
   QObject::connect(ButtonOk, &QPushButton::clicked, this, [this] {
-    if (ApplyProc) ApplyProc(CurrentColor);
+    CallApplyProc(CurrentColor);
     Accepted = true;
     SetModalResult(mrOk);
     close();
@@ -367,7 +367,15 @@ void TfGColor::Refresh(const TDEdit* Typed) {
   for (TDImage* image : Images) image->Invalidate();
   PlaceShapeBorder();
   WriteEdits(Typed);
-  if (ApplyProc) ApplyProc(CurrentColor);
+  CallApplyProc(CurrentColor);
+}
+
+// Through a copy: the apply function may open the dialog again, or end its use, which replace
+// ApplyProc while it runs.
+void TfGColor::CallApplyProc(TColor Color) {
+  if (!ApplyProc) return;
+  const TColorApplyProc apply = ApplyProc;
+  apply(Color);
 }
 
 void TfGColor::ShowSwatch(TDButton& Swatch, TColor C) {

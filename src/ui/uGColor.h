@@ -72,6 +72,7 @@ class TfGColor : public TDForm {
   std::uint32_t HLS = 0xFFFF;
   TColorApplyProc ApplyProc;
 
+  void CallApplyProc(TColor Color);
   // Starts one use of the dialog with every state field reset.
   void Open(const std::string& Caption, TColor Color, TColor Default, const TColorApplyProc& Apply);
   void SetColor(TColor C);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "TreeReportCases.h"
 
 namespace {
 const std::string Program = std::string(TL_TEST_BINARY_DIR) + "/treelevels-solve";
@@ -114,10 +117,70 @@ TEST(SolveCli, UnreadableInputs) {
   EXPECT_EQ(raw.Out, "1 2 \nduplicate node\n");
 }
 
+TEST(SolveCli, PipesStreamTreesButNeverServeAsTheTimeFile) {
+  const auto pipeDir = std::filesystem::temp_directory_path() / ("tl-cli-pipe-" + std::to_string(getpid()));
+  std::filesystem::create_directories(pipeDir);
+  const std::string pipe = (pipeDir / "pipe").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    const char* Name;
+    std::string Arguments;
+    int ExitCode;
+    std::string Out, Err;
+  } cases[] = {
+      {"a generator's output as the tree file", "--no-time <(printf '(1,) (2,L) ()')", 0, "1 2 \n", ""},
+      {"standard input from a pipe", "--no-time - < <(printf '(3,) ()')", 0, "3 \n", ""},
+      {"a named pipe as the time file", "--no-time --time-file " + pipe + " < <(printf '(1,) ()')", 1, "1 \n",
+       "treelevels-solve: Not a regular file but a named pipe: " + pipe + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto dir = pipeDir / "run";
+    std::filesystem::create_directories(dir);
+    // A program that waits for the pipe's other end is ended after 5 seconds with exit code 124.
+    const std::string command = "LC_ALL=C timeout 5 " + Program + " " + c.Arguments + " >" + (dir / "out").string() +
+                                " 2>" + (dir / "err").string();
+    const TRun run = CollectRun(std::system(("bash -c \"" + command + "\"").c_str()), dir);
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_EQ(run.Out, c.Out);
+    EXPECT_EQ(run.Err, c.Err);
+  }
+  EXPECT_FALSE(std::filesystem::is_regular_file(pipe)) << "replaced by a file";
+  std::filesystem::remove_all(pipeDir);
+}
+
+TEST(SolveCli, Utf16TreeFilesAreReadInEitherOrder) {
+  using namespace std::string_literals;
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Out, Err;
+  } cases[] = {
+      {"little-endian", "\xFF\xFE(\0" "2\0,\0L\0)\0 \0(\0" "9\0,\0)\0 \0(\0" "4\0,\0R\0)\0 \0(\0)\0"s, "9 2 4 \n", ""},
+      {"big-endian", "\xFE\xFF\0(\0" "2\0,\0L\0)\0 \0(\0" "9\0,\0)\0 \0(\0" "4\0,\0R\0)\0 \0(\0)"s, "9 2 4 \n", ""},
+      {"a lone surrogate", "\xFF\xFE(\0" "1\0,\0)\0 \0(\0)\0\n\0\x00\xD8"s, "1 \n", "U+FFFD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = WriteFile("utf16", c.Bytes);
+    const TRun run = RunSolve("--no-time " + file);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Out.starts_with(c.Out)) << run.Out;
+    if (c.Err.empty()) {
+      EXPECT_EQ(run.Err, "");
+    } else {
+      EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+    }
+    std::filesystem::remove(file);
+  }
+}
+
 TEST(SolveCli, HelpAndUnknownOptions) {
   const TRun help = RunSolve("--help");
   EXPECT_EQ(help.ExitCode, 0);
-  EXPECT_TRUE(help.Out.starts_with("Usage: treelevels-solve [--no-time] [--generate-samples DIR]")) << help.Out;
+  EXPECT_TRUE(help.Out.starts_with("Usage: treelevels-solve [--no-time] [--explain] [--generate-samples DIR]"))
+      << help.Out;
+  EXPECT_NE(help.Out.find("FILE:LINE:COLUMN: error|warning|note: TEXT"), std::string::npos);
   const TRun unknown = RunSolve("--fast");
   EXPECT_EQ(unknown.ExitCode, 2);
   EXPECT_NE(unknown.Err.find("bad option --fast"), std::string::npos);
@@ -182,4 +245,45 @@ TEST(SolveCli, NotEnoughMemoryEndsThatFileAndTheRunGoesOn) {
                                                    ": not enough memory \\([1-9]\\d* bytes asked for\\)\n")))
       << run.Err;
   for (const std::string& file : {small, huge, large}) std::filesystem::remove(file);
+}
+
+namespace {
+std::string GnuText(const std::vector<std::string>& Lines, const std::string& FileName) {
+  std::string text;
+  for (std::string line : Lines) {
+    line.replace(0, 4, FileName);  // "FILE"
+    text += line + "\n";
+  }
+  return text;
+}
+}  // namespace
+
+TEST(SolveCli, ExplainWritesEachReportGnuStyleAndChangesNothingElse) {
+  for (const TTreeReportCase& c : TreeReportCases()) {
+    const std::string file = WriteFile("explain.txt", c.Input);
+    const TRun plain = RunSolve("--no-time " + file);
+    const TRun explained = RunSolve("--no-time --explain " + file);
+    EXPECT_EQ(explained.Err, GnuText(c.Gnu, file)) << c.Name;
+    EXPECT_EQ(explained.Out, plain.Out) << c.Name;
+    EXPECT_EQ(explained.ExitCode, plain.ExitCode) << c.Name;
+    EXPECT_TRUE(plain.Err.empty()) << c.Name;
+    std::filesystem::remove(file);
+  }
+}
+
+TEST(SolveCli, ExplainNamesStandardInputAndTheSampleFiles) {
+  const TRun in = RunSolve("--no-time --explain", "(1,) ()\n(3,L) ()");
+  EXPECT_EQ(in.Out, "1 \nnot complete\n");
+  EXPECT_EQ(in.Err, "-:2:1: error: Tree 2: the root has no value; '(3,L)' hangs below it\n");
+
+  const auto samples = std::filesystem::temp_directory_path() / ("tl-cli-explain-" + std::to_string(getpid()));
+  std::filesystem::create_directories(samples);
+  std::ofstream(samples / "Tree0-0.txt", std::ios::binary) << "(1,) ()\n";
+  std::ofstream(samples / "Tree2-13.txt", std::ios::binary) << "(1,) ()\n\t(7,) (2,) (8,R) ()\n";
+  const TRun joined = RunSolve("--no-time --explain --read-samples " + samples.string());
+  // The 40 missing sample files are named before.
+  const std::string reports = (samples / "Tree2-13.txt").string() + ":2:14: error: Tree 3: the root is given twice\n" +
+                              (samples / "Tree2-13.txt").string() + ":2:9: note: first given here\n";
+  EXPECT_TRUE(joined.Err.ends_with("Tree2-12.txt\n" + reports)) << joined.Err;
+  std::filesystem::remove_all(samples);
 }

@@ -14,13 +14,16 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "LoopbackServer.h"
 #include "shell/uHandover.h"
 #include "shell/uParams.h"
 #include "shellui/uMultiIns.h"
@@ -166,6 +169,110 @@ TEST_F(ProgramRuns, EndingSignalsEndCleanly) {
     ExpectCleanEnd(first);
     fs::remove(SocketFile());
   }
+}
+
+TEST_F(ProgramRuns, AStartUpMessageLeftToTimeOutLetsTheStartGoOn) {
+  // A directory where the lock file belongs: reported at start-up, and the program runs unguarded.
+  fs::path lock = SocketFile();
+  lock.replace_extension(".lock");
+  fs::create_directories(lock);
+  QProcess& program = Start({});
+  // Nobody answers: the message (shown before the log exists) closes after its 15 s and start-up
+  // goes on to the main window.
+  ASSERT_FALSE(program.waitForFinished(20000)) << "ended by itself with exit code " << program.exitCode();
+  EXPECT_FALSE(fs::exists(SocketFile())) << "no message: the lock was taken";
+  ::kill(pid_t(program.processId()), SIGTERM);
+  ExpectCleanEnd(program);
+}
+
+TEST_F(ProgramRuns, AMessageDuringShutdownIsShownAndWaitsForItsAnswer) {
+  QProcess& program = Start({});
+  ASSERT_TRUE(Listening());
+  const fs::path settings = UserDir() / "treelevels.ini";
+  fs::remove(settings);
+  fs::create_directory(settings);
+  ::kill(pid_t(program.processId()), SIGTERM);
+  // The failed final save asks Retry or Ignore; left alone, it takes Ignore after its 15 s.
+  EXPECT_FALSE(program.waitForFinished(5000)) << "ended without asking";
+  EXPECT_EQ(ExitCode(program), 0);
+  const std::string log = ReadAll(LogFile());
+  EXPECT_NE(log.find("\tE\tError Code 21 - Is a directory: " + settings.string() + "\r\n"), std::string::npos) << log;
+  EXPECT_TRUE(log.ends_with("\tI\tFinished\r\n")) << log;
+}
+
+TEST_F(ProgramRuns, AFailedFinalSaveOffersRetryThatSaves) {
+  const fs::path report = Root / "report.txt";
+  QProcessEnvironment part;
+  part.insert("TL_PART_REPORT", QString::fromStdString(report.string()));
+  EXPECT_EQ(ExitCode(StartPart("FinalSaveFailsUntilRetried", {}, part)), 0);
+  const std::string text = ReadAll(report);
+  EXPECT_TRUE(text.starts_with("Error Code 21 - Is a directory\n'")) << text;
+  EXPECT_TRUE(text.ends_with("treelevels.ini'\nsaved 1")) << text;
+}
+
+TEST_F(ProgramRuns, TheStartUpUpdateCheckHoldsUpNoWindow) {
+  TLoopbackServer server;
+  server.Route("/version.txt", TLoopbackServer::Silence());
+  const fs::path report = Root / "report.txt";
+  QProcessEnvironment part;
+  part.insert("TL_PART_REPORT", QString::fromStdString(report.string()));
+  part.insert("TL_PART_WEB", QString::fromStdString(server.Address()));
+  const fs::path asked = Root / "asked";
+  part.insert("TL_PART_ASKED", QString::fromStdString(asked.string()));
+  QProcess& run = StartPart("StartUpCheckAgainstASilentServer", {}, part);
+  // The part ends the run once the server has the request.
+  EXPECT_TRUE(Eventually([&] { return !server.Requests().empty(); }));
+  WriteAll(asked, "");
+  EXPECT_EQ(ExitCode(run), 0);
+  const std::string text = ReadAll(report);
+  const std::string shown = "shown after ";
+  ASSERT_TRUE(text.starts_with(shown) && text.ends_with(" ms, checking 1")) << text;
+  EXPECT_LT(std::stol(text.substr(shown.size())), 2000) << text;
+  EXPECT_EQ(server.Requests(), std::vector<std::string>{"/version.txt"});
+}
+
+TEST_F(ProgramRuns, ALaterStartThatGetsNoAnswerAsksWhatToDo) {
+  const std::string question = "The running instance does not answer.\nWait for it, start anyway beside it, or cancel?";
+  const struct {
+    const char* Name;
+    const char* Answers;
+    bool Release;
+    bool Unattended;
+    const char* Report;
+  } cases[] = {
+      {"cancel", "2", false, false, "runs 0, asked 1"},
+      {"start anyway", "1", false, false, "runs 1, asked 1"},
+      {"wait, then cancel", "02", false, false, "runs 0, asked 2"},
+      {"left alone it waits", "-2", false, false, "runs 0, asked 2"},
+      {"the instance ends while waiting", "0", true, false, "runs 1, asked 1"},
+      {"unattended", "", false, true, "runs 0, asked 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path report = Root / "report.txt";
+    fs::remove(report);
+    QProcessEnvironment part;
+    part.insert("TL_PART_REPORT", QString::fromStdString(report.string()));
+    part.insert("TL_PART_ANSWERS", c.Answers);
+    part.insert("TL_PART_RELEASE", c.Release ? "1" : "");
+    part.insert("TL_PART_UNATTENDED", c.Unattended ? "1" : "");
+    EXPECT_EQ(ExitCode(StartPart("LaterStartWithoutAnswer", {}, part)), 0);
+    std::string expected = c.Report;
+    for (int asked = c.Report[std::strlen(c.Report) - 1] - '0'; asked > 0; --asked) expected += "\n" + question;
+    EXPECT_EQ(ReadAll(report), expected);
+  }
+}
+
+TEST_F(ProgramRuns, AnUnattendedLaterStartThatGetsNoAnswerEndsWithoutStarting) {
+  // The lock held, here, and no socket: a running instance that takes no hand-over.
+  fs::path lock = SocketFile();
+  lock.replace_extension(".lock");
+  const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  for (const char* argument : {"-Exit", "-Minimized"}) EXPECT_EQ(ExitCode(Start({argument})), 1) << argument;
+  // Nothing of those starts was written.
+  EXPECT_FALSE(fs::exists(LogFile()));
+  ::close(held);
 }
 
 TEST_F(ProgramRuns, ASecondStartEndsWithExitCode1AndTheFirstRuns) {
@@ -319,6 +426,46 @@ TEST_F(ProgramRuns, AnXdgOpenThatOutlivesItsInstanceBlocksNoLaterStart) {
   EXPECT_EQ(next.state(), QProcess::Running);
   ::kill(pid_t(next.processId()), SIGTERM);
   ExpectCleanEnd(next);
+}
+
+TEST_F(ProgramRuns, ANamedPipeInPlaceOfAnOwnedFileGivesOneMessageAndNoWait) {
+  // The program's own folder, with the dictionary, the old log and the waves that a pipe replaces.
+  const fs::path program = Root / "prog", report = Root / "report.txt";
+  const struct {
+    const char* Pipe;
+    const char* Path;
+  } cases[] = {
+      {"settings", "treelevels.ini"},       {"log", "Log/treelevels.log"},
+      {"old log", "prog/treelevels.log"},    {"dictionary", "prog/Languages/Czech.csv"},
+      {"time", "Time.txt"},                  {"written sample", "Tree0-0.txt"},
+      {"read sample", "Tree2-13.txt"},       {"wave", "prog/Sounds/BDown.wav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Pipe);
+    fs::remove(report);
+    fs::remove_all(program);
+    fs::create_directories(program);
+    for (const char* dir : {"Languages", "Sounds"})
+      fs::copy(fs::path(TL_TEST_BINARY_DIR) / dir, program / dir, fs::copy_options::recursive);
+    for (const char* dir : {"Graphics", "Data"})
+      fs::create_directory_symlink(fs::path(TL_TEST_BINARY_DIR) / dir, program / dir);
+    QProcessEnvironment part;
+    part.insert("TL_PART_PIPE", c.Pipe);
+    part.insert("TL_PART_PROGRAM", QString::fromStdString((program / "treelevels").string()));
+    part.insert("TL_PART_REPORT", QString::fromStdString(report.string()));
+    part.insert("LC_ALL", "cs_CZ.UTF-8");
+    EXPECT_EQ(ExitCode(StartPart("PipeInPlace", {}, part)), 0);
+    std::vector<std::string> lines;
+    std::istringstream in(ReadAll(report));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    // Start-up and the action, which a pipe once held up for good.
+    EXPECT_LT(std::stol(lines.back()), 5000);
+    lines.pop_back();
+    ASSERT_EQ(lines.size(), 2u) << "one message of one line and the file's name on the next\n" << ReadAll(report);
+    EXPECT_TRUE(lines[0].starts_with("Not a regular file but a named pipe")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with(std::string(c.Path) + "'")) << lines[1];
+  }
 }
 
 TEST_F(ProgramRuns, MinimizedOnTheCommandLine) {

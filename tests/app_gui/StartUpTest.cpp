@@ -1,12 +1,12 @@
 // Start-up's steps around the settings file: the keys of older versions, the splash screen and
-// the update check, which must find the splash already on the screen.
+// the update check, which must wait until the main window is shown.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTimer>
-#include <QWindow>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,8 +15,10 @@
 #include "core/uMsg.h"
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
+#include "platform/Clock.h"
 #include "platform/LocalTime.h"
 #include "shell/uDesktopEntries.h"
+#include "shell/uProjectInfo.h"
 #include "shell/uWebUpdate.h"
 #include "shellui/uCommon.h"
 #include "shellui/uSplash.h"
@@ -24,20 +26,20 @@
 namespace {
 struct TCheckSeen {
   bool Ran = false;
-  bool SplashOnScreen = false;
+  bool MainShown = false;
 };
 TCheckSeen Seen;
 
 void RecordCheck(bool) {
   Seen.Ran = true;
-  Seen.SplashOnScreen = fSplash && fSplash->isVisible() && fSplash->windowHandle() &&
-                        fSplash->windowHandle()->isExposed();
+  Seen.MainShown = fMain && fMain->isVisible();
 }
 
 // One start and end of the shell over the given settings text; what start-up did is kept.
 class StartUp : public ::testing::Test {
  protected:
-  void Run(const std::string& Settings) {
+  // During runs between the start and the end.
+  void Run(const std::string& Settings, const std::function<void()>& During = nullptr) {
     std::filesystem::create_directories(UserDir);
     std::ofstream(MainIniFile, std::ios::binary) << Settings;
     Seen = {};
@@ -47,9 +49,14 @@ class StartUp : public ::testing::Test {
     TMessagePresenter* answering = MessagePresenter;
     CreateMainForm();
     SplashShown = fSplash != nullptr;
+    CheckedBeforeShown = Seen.Ran;
+    // As the program goes on: the main window shown, then the loop.
+    fMain->show();
+    QCoreApplication::processEvents();
+    if (During) During();
     CommonFree();
     MessagePresenter = answering;
-    StartUpdateCheck = CheckForUpdate;
+    StartUpdateCheck = CheckForUpdateInBackground;
   }
   ~StartUp() override { std::filesystem::remove(MainIniFile); }
 
@@ -59,6 +66,7 @@ class StartUp : public ::testing::Test {
     return first;
   }();
   bool SplashShown = false;
+  bool CheckedBeforeShown = false;
 };
 
 TEST_F(StartUp, OlderKeysGiveTheDefaultsOnceAndAreRemoved) {
@@ -85,7 +93,7 @@ TEST_F(StartUp, OlderKeysGiveTheDefaultsOnceAndAreRemoved) {
   }
 }
 
-TEST_F(StartUp, ADueCheckRunsWithTheSplashOnTheScreenAndIsRemembered) {
+TEST_F(StartUp, ADueCheckStartsOnceTheMainWindowIsShownAndIsRemembered) {
   const struct {
     double DaysAgo;
     bool Runs;
@@ -108,8 +116,9 @@ TEST_F(StartUp, ADueCheckRunsWithTheSplashOnTheScreenAndIsRemembered) {
     }
     std::ifstream in(MainIniFile, std::ios::binary);
     Run(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_FALSE(CheckedBeforeShown) << c.DaysAgo;
     EXPECT_EQ(Seen.Ran, c.Runs) << c.DaysAgo;
-    EXPECT_EQ(Seen.SplashOnScreen, c.Runs && c.Splash) << c.DaysAgo;
+    EXPECT_EQ(Seen.MainShown, c.Runs) << c.DaysAgo;
     TDIniFile saved(MainIniFile);
     const double stored = saved.ReadDateTime("Options", "LastUpdate", 0);
     if (c.Runs)
@@ -129,6 +138,39 @@ TEST_F(StartUp, AnEmptySettingsFileCountsTheFirstRunAndTheNextOneCountsOn) {
   Run(std::string(std::istreambuf_iterator<char>(in), {}));
   TDIniFile second(MainIniFile);
   EXPECT_EQ(second.ReadNum("Statistics", "RunCount", 0), 2) << second.Text();
+}
+
+TEST_F(StartUp, StatisticsAreReadOnceAndWrittenOnceWhateverSavesAndReloadsCameBetween) {
+  const std::string settings =
+      "[Global Options]\nAutomaticallyCheckForUpdate=0\n[Statistics]\nRunCount=5\nRunTime=1000\n";
+  const struct {
+    const char* Name;
+    int Saves, Reloads;
+  } cases[] = {{"neither", 0, 0}, {"a save and a reload", 1, 1}, {"three saves", 3, 0}, {"two reloads", 0, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> savedTexts;
+    StartTick = ClockMilliseconds();
+    Run(settings, [&] {
+      // Run times are read from StartTick: moving it back is time passing.
+      for (int save = 1; save <= c.Saves; ++save) {
+        StartTick -= 60000;
+        IniFile->AutoSave();
+        std::ifstream in(MainIniFile, std::ios::binary);
+        savedTexts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      for (int reload = 0; reload < c.Reloads; ++reload) IniFile->Load();
+      StartTick -= 181000 - 60000 * c.Saves;
+    });
+    TDIniFile saved(MainIniFile);
+    EXPECT_EQ(saved.ReadNum("Statistics", "RunCount", 0), 6) << saved.Text();
+    const std::int64_t runTime = saved.ReadNum64("Statistics", "RunTime", 0);
+    // The run itself takes a little real time besides.
+    EXPECT_GE(runTime, 182000);
+    EXPECT_LT(runTime, 182000 + 20000);
+    // An idle program writes the same text every time, so the file is never rewritten.
+    for (std::size_t s = 1; s < savedTexts.size(); ++s) EXPECT_EQ(savedTexts[s], savedTexts[0]);
+  }
 }
 
 TEST_F(StartUp, TheFirstRunAddsTheStartMenuEntry) {

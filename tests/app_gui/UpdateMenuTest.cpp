@@ -60,7 +60,7 @@ class UpdateMenu : public testing::Test {
   void TearDown() override {
     if (MainLog) CommonFree();
     MessagePresenter = Answering;
-    StartUpdateCheck = CheckForUpdate;
+    StartUpdateCheck = CheckForUpdateInBackground;
     SetProjectInfo(piWeb, "");
     UpdateLimits = {};
   }
@@ -97,7 +97,7 @@ TEST_F(UpdateMenu, TheWindowWorksWhileTheServerHoldsAndTheQuestionComesOnTheMain
   Server.Release("2.0.0.0");
   QTRY_VERIFY_WITH_TIMEOUT(Item->isEnabled(), 10000);
   EXPECT_EQ(Presenter.Texts,
-            std::vector<std::string>{"New version '2.0.0.0' is available. Your version is '1.0.0.0'. Do you want to download it?"});
+            std::vector<std::string>{"New version 2.0.0.0 is available. Your version is 1.0.0.0. Do you want to download it?"});
   EXPECT_EQ(Presenter.ShownOn, std::vector<std::thread::id>{std::this_thread::get_id()});
   QTRY_COMPARE_WITH_TIMEOUT(opened.size(), std::size_t(1), 5000);
   EXPECT_EQ(opened[0], Server.Address() + "treelevels.zip");

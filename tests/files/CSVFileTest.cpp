@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FilesFixture.h"
@@ -110,6 +111,47 @@ TEST_F(CSVFileTest, MarkedFileIsUtf8AndSkipsMalformedLines) {
   EXPECT_EQ(ReadAll(csv, Work + "cz.csv"),
             (std::vector<TRecord>{{"time", "\xC4\x8D" "as"}, {"\xC3\xA9t\xC3\xA9", "l\xC3\xA9to"}}));
   EXPECT_EQ(csv.LineCount, 2);
+}
+
+// The text as UTF-16 with its mark; '#' stands for the unit Odd (two bytes in the file's order).
+std::string Utf16(std::string_view Text, bool BigEndian, std::string_view Odd = "") {
+  std::string bytes = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char c : Text) {
+    if (c == '#') bytes += Odd;
+    else bytes += BigEndian ? "\0"s + c : c + "\0"s;
+  }
+  return bytes;
+}
+
+TEST_F(CSVFileTest, Utf16IsReadInEitherOrderAndWhatItCannotDecodeIsToldOncePerFile) {
+  const std::string lines = "a;b\r\n\r\nc;#d\r\ne;#\nf;g";
+  const std::string replaced = "\xEF\xBF\xBD";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::vector<TRecord> Records;
+    std::vector<std::string> Messages;
+  } cases[] = {
+      {"little-endian", Utf16(lines, false, "\x0D\x01"),
+       {{"a", "b"}, {"c", "\xC4\x8D" "d"}, {"e", "\xC4\x8D"}, {"f", "g"}}, {}},
+      {"big-endian", Utf16(lines, true, "\x01\x0D"),
+       {{"a", "b"}, {"c", "\xC4\x8D" "d"}, {"e", "\xC4\x8D"}, {"f", "g"}}, {}},
+      {"lone surrogates on two lines", Utf16(lines, false, "\x00\xDC"s),
+       {{"a", "b"}, {"c", replaced + "d"}, {"e", replaced}, {"f", "g"}},
+       {"The file '%' holds bytes that are not text of its character set; they read as the replacement character."}},
+      {"UTF-32 on every line", "\x00\x00\xFE\xFF" "a;b\nc;d\ne;f\n"s,
+       {{"", ""}}, {"Unsupported charset in file '%'"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ignores.clear();
+    Put(Work + "u.csv", c.Bytes);
+    TCSVFile csv(2);
+    EXPECT_EQ(ReadAll(csv, Work + "u.csv"), c.Records);
+    std::vector<std::string> expected = c.Messages;
+    for (std::string& m : expected) m.replace(m.find('%'), 1, Work + "u.csv");
+    EXPECT_EQ(Messages(), expected);
+  }
 }
 
 TEST_F(CSVFileTest, UnmarkedFileKeepsItsBytes) {

@@ -176,12 +176,15 @@ TEST_F(FileTest, Utf16LineEndsCountOnlyAsWholeCharacters) {
   ASSERT_TRUE(file.ReadLineRaw(line));
   EXPECT_EQ(line, "a\0"s);
   ASSERT_TRUE(file.ReadLineRaw(line));
-  EXPECT_EQ(line, "\x62\x0A\0b\0"s);
+  // The CR character goes whole, so the characters after it stay whole too.
+  EXPECT_EQ(line, "\x62\x0A" "b\0"s);
   EXPECT_FALSE(file.ReadLineRaw(line));
   file.SeekBegin();
   EXPECT_TRUE(file.ReadLine(line));
-  EXPECT_EQ(line, "");
-  EXPECT_EQ(Messages().back(), "Unsupported charset in file '" + Work + "w.txt'");
+  EXPECT_EQ(line, "a");
+  EXPECT_TRUE(file.ReadLine(line));
+  EXPECT_EQ(line, "\xE0\xA9\xA2" "b");
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(FileTest, UtfLinesWithMalformedBytesComeBackEmpty) {

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "FilesFixture.h"
+#include "files/uCSVFile.h"
+#include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "platform/LocalTime.h"
 
@@ -296,6 +304,69 @@ TEST_F(FilesTest, ReadersFailSoftlyOnAMissingFileOrADirectory) {
     EXPECT_EQ(block, nullptr);
   }
   EXPECT_EQ(Messages().back(), ErrorCodeToStr(EISDIR) + "\n'" + Work + "'");
+}
+
+// Runs Operation on a thread; while it waits in an open of the pipe Path, somebody opens the
+// other end, so that a hang shows as a failure instead of stopping the tests. True when it ended
+// by itself within the deadline.
+bool EndsWithoutHelp(const std::string& Path, const std::function<void()>& Operation) {
+  auto done = std::async(std::launch::async, Operation);
+  if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return true;
+  while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+    const int other = ::open(Path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (other >= 0) ::close(other);
+  }
+  return false;
+}
+
+TEST_F(FilesTest, PipesDevicesAndSocketsAreRefusedWithOneMessageAndNoWait) {
+  const std::string pipe = Work + "pipe.txt", device = Work + "device.txt", socket = Work + "socket.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // A node of our own: a link to a system device would put the system's device at stake should
+  // a rewrite ever follow it. Making one needs the right to; without it the case is left out.
+  const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socket.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    const char* Name;
+    std::function<bool(const std::string&)> Operation;
+  } operations[] = {
+      {"read", [](const std::string& Name) { std::string text; return ReadStringFromFile(Name, text); }},
+      {"read block", [](const std::string& Name) {
+         std::unique_ptr<char[]> block;
+         std::int64_t size = 0;
+         return ReadBlockFromFile(Name, block, size);
+       }},
+      {"rewrite", [](const std::string& Name) { return WriteStringToFile(Name, "x", false, 0, fcUTF8); }},
+      {"append", [](const std::string& Name) { return WriteStringToFile(Name, "x", true, 0, fcUTF8); }},
+      {"CSV", [](const std::string& Name) { return TCSVFile(2).Open(Name); }},
+      {"settings", [](const std::string& Name) {
+         TDIniFile settings(Name);
+         settings.WriteString("S", "K", "changed");
+         settings.SaveToFile();
+         return settings.ReadNum("S", "N", 7) != 7;
+       }},
+  };
+  const struct {
+    const std::string& Path;
+    const char* Kind;
+  } files[] = {{pipe, "a named pipe"}, {device, "a character device"}, {socket, "a socket"}};
+  for (const auto& file : files)
+    for (const auto& operation : operations) {
+      if (&file.Path == &device && !haveDevice) continue;
+      SCOPED_TRACE(std::string(file.Kind) + ", " + operation.Name);
+      Ignores.clear();
+      bool result = true;
+      EXPECT_TRUE(EndsWithoutHelp(file.Path, [&] { result = operation.Operation(file.Path); }));
+      EXPECT_FALSE(result);
+      EXPECT_EQ(Messages(), std::vector<std::string>{"Not a regular file but " + std::string(file.Kind) + "\n'" +
+                                                     file.Path + "'"});
+      EXPECT_FALSE(std::filesystem::is_regular_file(file.Path)) << "replaced by a file";
+    }
+  ::close(listening);
 }
 
 TEST_F(FilesTest, BlocksRoundTripAndCutALongerFile) {

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -185,7 +187,94 @@ TEST_F(IniFileTest, ReadsEveryKindOfValue) {
        "5.000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Read(), c.Expected) << c.What;
-  EXPECT_EQ(Messages(), std::vector<std::string>{"The value of 'NotFloat' in section 'V' is not a number: '1.5x'"});
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"The value of 'NotFloat' in section 'V' is not a number: '1.5x'",
+                                                  "The value of 'WindowState' in section 'Outside' is not one of its "
+                                                  "choices: '7'"}));
+}
+
+TEST_F(IniFileTest, AnEnumerationRefusesOrdinalsItDoesNotHaveWithOneWarning) {
+  const struct {
+    const char* Stored;
+    std::uint8_t Read;
+    bool Warned;
+  } cases[] = {
+      {"2", wsMaximized, false},
+      {"3", wsMinimized, true},
+      {"-1", wsMinimized, true},
+      {"18446744073709551615", wsMinimized, true},
+      {"18446744073709551616", wsMinimized, true},
+      {"4294967298", wsMinimized, true},
+      {"256", wsMinimized, true},
+      {"wsMaximised", wsMinimized, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    Ignores.clear();
+    PutSettings("[fMain]\r\nWindowState="s + c.Stored + "\r\n");
+    TDIniFile ini(Name);
+    std::uint8_t state = wsMinimized;
+    ini.RWEnum("fMain", "TWindowState", WindowStateIds, state, false);
+    EXPECT_EQ(state, c.Read);
+    EXPECT_EQ(Messages().size(), c.Warned ? 1u : 0u);
+  }
+}
+
+TEST_F(IniFileTest, NumbersReadBackExactly) {
+  const struct {
+    double Value;
+    const char* Text;
+  } doubles[] = {
+      {7.790028409852322e-08, "7.790028409852322e-08"},
+      {0.3720368 / 4775808, nullptr},
+      {0.1, "0.1"},
+      {1.0 / 3, "0.3333333333333333"},
+      {-2.25, "-2.25"},
+      {1e300, "1e+300"},
+      {4.9406564584124654e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {123456789.125, "123456789.125"},
+      {0, "0"},
+  };
+  const long double longs[] = {1.0L / 3, 0.1L, 7.790028409852322e-08L, 0x1p63L, -1e4000L};
+  const std::int64_t integers[] = {INT64_MIN, INT64_MAX, -1, 0};
+  {
+    TDIniFile ini(Name);
+    for (std::size_t i = 0; i < std::size(doubles); ++i) {
+      double value = doubles[i].Value;
+      ini.RWFloat("D", std::to_string(i), value, true);
+    }
+    for (std::size_t i = 0; i < std::size(longs); ++i) {
+      long double value = longs[i];
+      ini.RWFloat("L", std::to_string(i), value, true);
+    }
+    for (std::size_t i = 0; i < std::size(integers); ++i) {
+      std::int64_t value = integers[i];
+      ini.RWNum64("I", std::to_string(i), value, true);
+    }
+    ini.Save();
+  }
+  TDIniFile ini(Name);
+  for (std::size_t i = 0; i < std::size(doubles); ++i) {
+    SCOPED_TRACE(doubles[i].Value);
+    double read = -7;
+    ini.RWFloat("D", std::to_string(i), read, false);
+    EXPECT_EQ(read, doubles[i].Value);
+    if (doubles[i].Text) {
+      EXPECT_EQ(ini.ReadString("D", std::to_string(i), ""), doubles[i].Text);
+    }
+  }
+  for (std::size_t i = 0; i < std::size(longs); ++i) {
+    long double read = -7;
+    ini.RWFloat("L", std::to_string(i), read, false);
+    EXPECT_EQ(read, longs[i]) << i;
+  }
+  for (std::size_t i = 0; i < std::size(integers); ++i) {
+    std::int64_t read = 7;
+    ini.RWNum64("I", std::to_string(i), read, false);
+    EXPECT_EQ(read, integers[i]);
+    EXPECT_EQ(ini.ReadString("I", std::to_string(i), ""), std::to_string(integers[i]));
+  }
+  EXPECT_TRUE(Messages().empty());
 }
 
 // One variable of every kind the two-way operations take.
@@ -303,21 +392,59 @@ TEST_F(IniFileTest, CutsAValueAtItsLineBreakSoThatNoKeyCanBeInjected) {
   EXPECT_EQ(ini.SectionIndex("Global Options"), -1);
 }
 
-TEST_F(IniFileTest, KeepsAMalformedFileAsideAndWritesValidUtf8) {
-  const std::string malformed = Mark + "\r\n[A]\r\nx=\xC3\x28\r\n";
-  Put(Name, malformed);
-  {
-    TDIniFile ini(Name);
-    EXPECT_EQ(ini.ReadString("A", "x", "default"), "default");
-    ini.WriteString("A", "y", "bad \xFF byte");
-    ini.Save();
+// ASCII text as UTF-16 with its mark; Inserted (whole units, in the file's order) replaces "#".
+std::string Utf16(std::string_view Text, bool BigEndian, std::string_view Inserted = "") {
+  std::string bytes = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char c : Text) {
+    if (c == '#') bytes += Inserted;
+    else bytes += BigEndian ? "\0"s + c : c + "\0"s;
   }
-  EXPECT_EQ(Get(Name + ".bad"), malformed);
-  ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_NE(Messages()[0].find(Name + ".bad"), std::string::npos);
-  EXPECT_EQ(Settings(), "\r\n[A]\r\ny=bad \xEF\xBF\xBD byte\r\n");
-  TDIniFile again(Name);
-  EXPECT_EQ(again.ReadString("A", "y", ""), "bad \xEF\xBF\xBD byte");
+  return bytes;
+}
+
+TEST_F(IniFileTest, EveryReadableSectionOfADamagedOrUtf16FileIsKeptAndTheFileKeptAside) {
+  const std::string text = "\r\n[A]\r\nx=#(\r\nz=1\r\n[B]\r\nw=2\r\n";
+  const std::string replaced = "\xEF\xBF\xBD(";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string X;
+    bool Damaged;
+  } cases[] = {
+      {"UTF-8 with a bad byte", Mark + "\r\n[A]\r\nx=\xC3(\r\nz=1\r\n[B]\r\nw=2\r\n", replaced, true},
+      {"no mark, a bad byte", "\r\n[A]\r\nx=\xFF(\r\nz=1\r\n[B]\r\nw=2\r\n", replaced, true},
+      {"UTF-16 LE", Utf16(text, false, "\x59\x01"), "\xC5\x99(", false},
+      {"UTF-16 BE", Utf16(text, true, "\x01\x59"), "\xC5\x99(", false},
+      {"UTF-16 LE, a lone surrogate", Utf16(text, false, "\x00\xD8"s), replaced, true},
+      {"UTF-16 BE, a lone surrogate", Utf16(text, true, "\xDC\x00"s), replaced, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ignores.clear();
+    fs::remove(Name + ".bad");
+    Put(Name, c.Bytes);
+    {
+      TDIniFile ini(Name);
+      EXPECT_EQ(ini.ReadString("A", "x", "default"), c.X);
+      EXPECT_EQ(ini.ReadNum("A", "z", 0), 1);
+      EXPECT_EQ(ini.ReadNum("B", "w", 0), 2);
+      // Told at the start, before anything is saved.
+      ASSERT_EQ(Messages().size(), c.Damaged ? 1u : 0u);
+      if (c.Damaged) {
+        EXPECT_NE(Messages()[0].find("'" + Name + ".bad'"), std::string::npos) << Messages()[0];
+      }
+      EXPECT_FALSE(fs::exists(Name + ".bad"));
+      ini.WriteString("A", "y", "bad \xFF byte");
+      ini.Save();
+    }
+    EXPECT_EQ(Messages().size(), c.Damaged ? 1u : 0u);
+    if (c.Damaged) {
+      EXPECT_EQ(Get(Name + ".bad"), c.Bytes);
+    } else {
+      EXPECT_FALSE(fs::exists(Name + ".bad"));
+    }
+    EXPECT_EQ(Settings(), "\r\n[A]\r\nx=" + c.X + "\r\nz=1\r\ny=bad \xEF\xBF\xBD byte\r\n\r\n[B]\r\nw=2\r\n");
+  }
 }
 
 TEST_F(IniFileTest, SavesNothingWhenTheFileCouldNotBeRead) {
@@ -481,18 +608,34 @@ TEST_F(IniFileTest, OwnSavesNeverAskAndAnOutsideEditReadsAgainOnYes) {
   WatchCheckFiles();
   EXPECT_EQ(presenter.Asked, std::vector<std::string>{Name});
   EXPECT_EQ(value, 7);
-  // A tick inside the next question writes our values over the edit and watches from there.
-  PutSettings("\r\n[M]\r\nValue=8\r\n");
-  ASSERT_EQ(utimensat(AT_FDCWD, Name.c_str(), later, 0), 0);
-  presenter.During = [&] { timer.Tick(); };
-  presenter.Answers = {TScriptedPresenter::Yes};
-  WatchCheckFiles();
-  EXPECT_EQ(value, 7);
-  ASSERT_EQ(WatchedFiles.size(), 1u);
-  EXPECT_EQ(WatchedFiles[0].LastWriteTime, GetFileModified(Name));
-  presenter.Asked.clear();
-  WatchCheckFiles();
-  EXPECT_TRUE(presenter.Asked.empty());
+  // A tick inside the next question saves nothing: Yes reads the user's edit, and the next tick
+  // finds nothing to write.
+  const struct {
+    int Answer;
+    std::int32_t Value;
+  } answers[] = {{TScriptedPresenter::Yes, 8}, {TScriptedPresenter::No, 8}};
+  std::int64_t seconds = 1;
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.Answer);
+    const std::string edit = "\r\n[M]\r\nValue=" + std::to_string(a.Value) + "\r\n";
+    value = 7;
+    PutSettings(edit);
+    // Later than every time the watch has seen.
+    const timespec edited[2] = {{0, UTIME_OMIT}, {GetFileModified(Name) / 1000000000 + ++seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Name.c_str(), edited, 0), 0);
+    presenter.During = [&] { timer.Tick(); };
+    presenter.Answers = {a.Answer};
+    WatchCheckFiles();
+    presenter.During = nullptr;
+    EXPECT_EQ(Get(Name), Mark + edit);
+    EXPECT_EQ(value, a.Answer == TScriptedPresenter::Yes ? a.Value : 7);
+    // No keeps the program's values, which the next tick writes.
+    timer.Tick();
+    EXPECT_EQ(Get(Name), Mark + (a.Answer == TScriptedPresenter::Yes ? edit : "\r\n[M]\r\nValue=7\r\n"));
+    presenter.Asked.clear();
+    WatchCheckFiles();
+    EXPECT_TRUE(presenter.Asked.empty());
+  }
   ini.UnregisterRW(module.Proc());
   IniFile = nullptr;
 }

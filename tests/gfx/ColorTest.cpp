@@ -2,10 +2,22 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LoopbackServer.h"
 
 #include "core/uOutputFormat.h"
+#include "files/uFiles.h"
 #include "gfx/uColor.h"
+#include "shell/uLog.h"
+#include "shell/uProjectInfo.h"
+#include "shell/uWebUpdate.h"
 
 namespace {
 int Distance(TColor A, TColor B) {
@@ -110,6 +122,54 @@ TEST(ColorTextTest, HexadecimalFormLeavesTheNumberFormatAsItWas) {
   EXPECT_EQ(DigitBase, 10);
   EXPECT_TRUE(GroupDigits);
   EXPECT_EQ(NumberToText(1193046, 0, ofFixed), "1,193,046");
+}
+
+// Keeps the worker's log lines; the log takes a mutex, as the program's does.
+class TLockedLines : public TLogger {
+ public:
+  TLockedLines() { LoggingLevel = mlDebug; }
+  void Add(const std::string& Line, TMessageLevel) override {
+    const std::lock_guard lock(Mutex);
+    Lines.push_back(Line);
+  }
+  void Add(const std::string& Line, TMessageLevel Level, double) override { Add(Line, Level); }
+  std::mutex Mutex;
+  std::vector<std::string> Lines;
+};
+
+TEST(ColorTextTest, TheUpdateWorkerBesideAColourLoopKeepsItsDecimalNumbers) {
+  char pattern[] = "/tmp/tl-colour-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = pattern;
+  setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+  FreePaths();
+  InitPaths(root + "/treelevels");
+  TLoopbackServer server;
+  // Thirteen bytes: "D" in hexadecimal.
+  server.Route("/version.txt", TLoopbackServer::Reply(200, "1.0.0.0\r\n\r\n\r\n"));
+  SetProjectInfo(piWeb, server.Address());
+  TLockedLines log;
+  MainLog = &log;
+  std::atomic<bool> done = false;
+  std::thread worker([&] {
+    for (int check = 0; check < 20; ++check) CheckForUpdate(false);
+    done = true;
+  });
+  int wrongColours = 0;
+  while (!done) wrongColours += ColorToString(RGBColor(0x12, 0xAB, 0xF0)) != "$00F0AB12";
+  worker.join();
+  MainLog = nullptr;
+  SetProjectInfo(piWeb, "");
+  EXPECT_EQ(wrongColours, 0);
+  int decimal = 0;
+  for (const std::string& line : log.Lines) {
+    decimal += line.starts_with("Reading 13 from") || line.starts_with("Writing 13 to");
+    EXPECT_FALSE(line.starts_with("Reading D ") || line.starts_with("Writing D ")) << line;
+  }
+  // Each check writes its copy and reads it back.
+  EXPECT_EQ(decimal, 40);
+  FreePaths();
+  std::filesystem::remove_all(root);
 }
 
 TEST(ColorTextTest, ReadsNamesInAnyCaseDecimalAndHexadecimalNumbers) {

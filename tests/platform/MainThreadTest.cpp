@@ -112,7 +112,7 @@ TEST_F(MainThread, ATaskTheLoopDropsReleasesItsWorker) {
 }
 
 // Shutdown cannot be undone, so it runs in a child process.
-TEST_F(MainThread, ShutdownReleasesWaitingWorkersAndRunsNothingLater) {
+TEST_F(MainThread, ShutdownReleasesWaitingWorkersAndRunsOnlyTheMainThreadsOwnWorkUntilALoopRunsAgain) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -124,7 +124,18 @@ TEST_F(MainThread, ShutdownReleasesWaitingWorkersAndRunsNothingLater) {
         if (waiting.wait_for(5s) != std::future_status::ready || waiting.get()) std::exit(2);
         task();  // the loop gets to it after its caller left
         if (ran) std::exit(3);
-        if (RunOnMainThread([&] { ran = true; }) || ran) std::exit(4);
+        auto later = std::async(std::launch::async, [&] { return RunOnMainThread([&] { ran = true; }); });
+        if (later.wait_for(5s) != std::future_status::ready || later.get() || ran) std::exit(4);
+        // Such as a message while the program saves its settings at the end.
+        bool own = false;
+        if (!RunOnMainThread([&] { own = true; }) || !own) std::exit(5);
+        // A later loop serves workers again.
+        EndMainThreadShutdown();
+        auto again = std::async(std::launch::async, [&] { return RunOnMainThread([&] { ran = true; }); });
+        std::function<void()> next = NextTask();
+        if (!next) std::exit(6);
+        next();
+        if (again.wait_for(5s) != std::future_status::ready || !again.get() || !ran) std::exit(7);
         std::exit(0);
       },
       testing::ExitedWithCode(0), "");

@@ -96,6 +96,39 @@ TEST_F(DictionaryTest, TimeBecomesCasWithACzechCapital) {
                                  });
 }
 
+// What many editors write as "Unicode": every character two bytes, after their order's mark.
+std::string AsUtf16(const std::u16string& Text, bool BigEndian) {
+  std::string bytes = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t c : Text) {
+    const char high = char(c >> 8), low = char(c & 0xFF);
+    bytes += BigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+TEST_F(DictionaryTest, AUtf16DictionaryTranslatesAndABadOneIsToldOfOnce) {
+  const std::u16string lines = u"# English\tCzech\r\ntime\t\u010Das\r\nfile\tsoubor\r\n";
+  const std::u16string broken = u"time\t\xD800" u"as\r\nfile\t\xDC00" u"x\r\nred\t\xD801" u"y\r\n";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Time;
+    std::size_t Messages;
+  } cases[] = {
+      {"little-endian", AsUtf16(lines, false), "\xC4\x8C" "as", 0},
+      {"big-endian", AsUtf16(lines, true), "\xC4\x8C" "as", 0},
+      {"a lone surrogate on every line", AsUtf16(broken, false), "\xEF\xBF\xBD" "as", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ignores.clear();
+    Language("Czech", c.Bytes);
+    TDictionary dictionary;
+    EXPECT_EQ(dictionary.Translate("Time"), c.Time);
+    EXPECT_EQ(Ignores.size(), c.Messages);
+  }
+}
+
 TEST_F(DictionaryTest, EnglishAndNoDictionaryLeaveTextsAsWritten) {
   Language("Czech", "file;soubor\n");
   setenv("LC_ALL", "C", 1);

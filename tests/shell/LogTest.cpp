@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -250,15 +255,35 @@ TEST_F(LogTest, AnUnwritableDirectoryLeavesTheLogInertAndSaysSoOnce) {
   if (paths.size() > 1) std::filesystem::permissions(Root + "closed", std::filesystem::perms::owner_all);
 }
 
+// While it lives, no file of this process grows past its present size: a full disk.
+class TFullDisk {
+ public:
+  explicit TFullDisk(std::uintmax_t Size) {
+    getrlimit(RLIMIT_FSIZE, &Before);
+    FormerAction = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{rlim_t(Size), Before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+  }
+  ~TFullDisk() {
+    setrlimit(RLIMIT_FSIZE, &Before);
+    std::signal(SIGXFSZ, FormerAction);
+  }
+
+ private:
+  rlimit Before{};
+  void (*FormerAction)(int) = nullptr;
+};
+
 TEST_F(LogTest, AFailingDiskIsReportedOncePerFailingStreak) {
-  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string name = Dir + "Full.log";
   {
-    TLog log("/dev/full", mlInformation, true);
+    TLog log(name, mlInformation, true);
     ASSERT_TRUE(log.Opened());
+    const TFullDisk full(std::filesystem::file_size(name));
     for (int i = 0; i < 10; ++i) log.Add("lost", mlError);
   }
   ASSERT_EQ(Ignores.size(), 1u);
-  EXPECT_EQ(Messages()[0], ErrorCodeToStr(ENOSPC) + "\n'/dev/full'");
+  EXPECT_EQ(Messages()[0], ErrorCodeToStr(EFBIG) + "\n'" + name + "'");
 }
 
 TEST_F(LogTest, EntriesBelowTheLoggingLevelAreDropped) {
@@ -441,6 +466,46 @@ TEST_F(LogMigration, ALogAlreadyInTodaysFormIsMovedAsItIs) {
   EXPECT_FALSE(FileExists(OldLog()));
   EXPECT_TRUE(Get(MainLogFile).starts_with(Mark + old + "\r\n"));
   EXPECT_EQ(Lines(MainLogFile).size(), 4u);
+}
+
+// Keeps a file from being deleted by this process: an immutable file stops even the superuser,
+// a folder without write permission everybody else. False when neither can be had here.
+bool KeepFromDeletion(const std::string& File, bool Keep) {
+  if (geteuid() != 0) {
+    const auto mode = Keep ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
+                           : std::filesystem::perms::owner_all;
+    std::filesystem::permissions(DirectoryPart(File), mode);
+    return true;
+  }
+  const int handle = ::open(File.c_str(), O_RDONLY | O_CLOEXEC);
+  int flags = 0;
+  bool done = handle >= 0 && ::ioctl(handle, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = Keep ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(handle, FS_IOC_SETFLAGS, &flags) == 0;
+  if (handle >= 0) ::close(handle);
+  return done;
+}
+
+TEST_F(LogMigration, AnOldLogIsCopiedOnceAlsoWhenItCannotBeDeleted) {
+  const std::string entry = "2005-01-02 10:00:00\tI\tStarted";
+  for (const bool deletable : {true, false}) {
+    SCOPED_TRACE(deletable ? "deletable" : "kept");
+    std::filesystem::remove_all(DirectoryPart(MainLogFile));
+    Put(OldLog(), "S\t2005-01-02 10:00:00");
+    if (!deletable && !KeepFromDeletion(OldLog(), true)) GTEST_SKIP() << "no file here can be kept from deletion";
+    for (int start = 1; start <= 3; ++start) {
+      Ignores.clear();
+      InitializeLog();
+      FreeMainLog();
+      // The failed delete is told once, at the start that copied.
+      EXPECT_EQ(Ignores.size(), !deletable && start == 1 ? 1u : 0u) << start;
+    }
+    if (!deletable) KeepFromDeletion(OldLog(), false);
+    EXPECT_EQ(FileExists(OldLog()), !deletable);
+    const std::vector<std::string> lines = Lines(MainLogFile);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), entry), 1) << Get(MainLogFile);
+    std::filesystem::remove(OldLog());
+  }
 }
 
 TEST(LogConversion, OldLinesBecomeInformationEntries) {

@@ -102,6 +102,16 @@ TEST_F(ParamsTest, TheFirstRegisteredNameThatFitsWins) {
   EXPECT_EQ(ParamNames, (TList{"Log", "LogFile", "Logging"}));
 }
 
+TEST_F(ParamsTest, ATokenNamesAParameterAsTheReaderWouldTakeIt) {
+  const struct {
+    const char* Token;
+    bool Exit;
+  } cases[] = {{"-Exit", true}, {"/exit", true}, {"EXIT", true}, {"\"-Exit\"", true}, {"-Exit=now", true},
+               {"-Ex", false}, {"--Exit", false}, {"-", false}, {"", false}, {"Exits.txt", true}};
+  // Nothing is registered yet, as when start-up's first steps ask.
+  for (const auto& c : cases) EXPECT_EQ(TokenNames(c.Token, "Exit"), c.Exit) << c.Token;
+}
+
 TEST_F(ParamsTest, TheCommandLineIsLogged) {
   ReadCommandLine("prog -a \"b c\"");
   EXPECT_TRUE(Log.Has("Reading command line: prog -a \"b c\"", mlInformation));

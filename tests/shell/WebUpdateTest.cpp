@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "TlsLoopbackServer.h"
+#include "core/uEscape.h"
 #include "files/FilesFixture.h"
 #include "files/ScriptedPresenter.h"
 #include "platform/LocalTime.h"
 #include "platform/ShellOpen.h"
+#include "shell/uDictionary.h"
 #include "shell/uProjectInfo.h"
 #include "shell/uWebUpdate.h"
 
@@ -161,15 +166,26 @@ TEST_F(WebUpdate, TheAnswerDependsOnHowTheVersionsCompare) {
     bool ShowLatest;
     std::vector<std::string> Texts;
   } cases[] = {
-      {"equal on demand", "1.0.0.0", "1.0.0.0\r\n", true, {"You are using the latest version '1.0.0.0'."}},
+      {"equal on demand", "1.0.0.0", "1.0.0.0\r\n", true, {"You are using the latest version 1.0.0.0."}},
       {"equal at start-up", "1.0.0.0", "1.0.0.0", false, {}},
-      {"older", "1.0.0.0", "0.9.9.9", false,
-       {"You are using newer version '1.0.0.0' that version '0.9.9.9' on the web!"}},
-      {"N/A", "1.0.0.0", "N/A", true, {"You are using newer version '1.0.0.0' that version 'N/A' on the web!"}},
+      {"older", "1.0.0.0", "0.9.9.9", false, {"You are using newer version 1.0.0.0 that version 0.9.9.9 on the web!"}},
+      {"N/A", "1.0.0.0", "N/A", true, {"You are using newer version 1.0.0.0 that version N/A on the web!"}},
       {"numbers, not texts", "1.10.0.0", "1.2.0.0", true,
-       {"You are using newer version '1.10.0.0' that version '1.2.0.0' on the web!"}},
+       {"You are using newer version 1.10.0.0 that version 1.2.0.0 on the web!"}},
       {"newer, No", "1.9.9.9", "2.0.0.0", false,
-       {"New version '2.0.0.0' is available. Your version is '1.9.9.9'. Do you want to download it?"}},
+       {"New version 2.0.0.0 is available. Your version is 1.9.9.9. Do you want to download it?"}},
+      {"a control character ends it", "1.0.0.0", "1.0.0.1\x01", false,
+       {"New version 1.0.0.1 is available. Your version is 1.0.0.0. Do you want to download it?"}},
+      {"blanks around, more lines", "1.0.0.0", " \t2.1 \nsecond line\n", false,
+       {"New version 2.1 is available. Your version is 1.0.0.0. Do you want to download it?"}},
+      {"empty", "1.0.0.0", "", false, {"The web answered with something that is not a version: ''"}},
+      {"HTML", "1.0.0.0", "<html>\n<body>Not found</body>\n</html>\n", true,
+       {"The web answered with something that is not a version: '<html>\\n<body>Not found</body>\\n</html>\\n'"}},
+      {"binary", "1.0.0.0", std::string("\x89PNG\r\n\x1A\n\0\xFF", 10), true,
+       {"The web answered with something that is not a version: '\\211PNG\\r\\n\\032\\n\\000\\377'"}},
+      {"five numbers", "1.0.0.0", "1.0.0.0.1", true,
+       {"The web answered with something that is not a version: '1.0.0.0.1'"}},
+      {"a word after it", "1.0.0.0", "2.0 beta", true, {"The web answered with something that is not a version: '2.0 beta'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -182,6 +198,41 @@ TEST_F(WebUpdate, TheAnswerDependsOnHowTheVersionsCompare) {
     EXPECT_EQ(Presenter.Texts, c.Texts);
     EXPECT_FALSE(std::filesystem::exists(Copy()));
   }
+}
+
+TEST_F(WebUpdate, WithoutThePrivateTemporaryFolderTheCheckSaysSoAndTouchesNoFile) {
+  const std::string programCopy = ProgramDir + "version.txt", workingCopy = Work + "version.txt";
+  const struct {
+    const char* Name;
+    bool InProgramDir, InWorkingDir;
+  } cases[] = {{"none", false, false}, {"beside the program", true, false}, {"in the working folder", false, true},
+               {"both", true, true}};
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::create_directories(ProgramDir);
+  std::filesystem::current_path(Work);
+  AppTempDir.clear();
+  Server.Route("/version.txt", TLoopbackServer::Reply(200, "2.0.0.0"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ignores.clear();
+    std::filesystem::remove(programCopy);
+    std::filesystem::remove(workingCopy);
+    if (c.InProgramDir) Put(programCopy, "the user's");
+    if (c.InWorkingDir) Put(workingCopy, "the user's");
+    CheckForUpdate(true);
+    EXPECT_EQ(std::filesystem::exists(programCopy), c.InProgramDir);
+    EXPECT_EQ(std::filesystem::exists(workingCopy), c.InWorkingDir);
+    if (c.InProgramDir) {
+      EXPECT_EQ(Get(programCopy), "the user's");
+    }
+    if (c.InWorkingDir) {
+      EXPECT_EQ(Get(workingCopy), "the user's");
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{"'No private temporary folder for the copy', can not receive "
+                                                   "project version from '" + VersionAddress() + "'!"});
+  }
+  std::filesystem::current_path(working);
+  EXPECT_TRUE(Server.Requests().empty());
 }
 
 TEST_F(WebUpdate, YesHandsTheReleaseToTheShell) {
@@ -199,7 +250,7 @@ TEST_F(WebUpdate, RedirectionsAreFollowedUpToFive) {
   Server.Route("/moved/version.txt", TLoopbackServer::Redirect(302, Server.Address() + "final/version.txt"));
   Server.Route("/final/version.txt", TLoopbackServer::Reply(200, "1.0.0.0"));
   CheckForUpdate(true);
-  EXPECT_EQ(Presenter.Texts, std::vector<std::string>{"You are using the latest version '1.0.0.0'."});
+  EXPECT_EQ(Presenter.Texts, std::vector<std::string>{"You are using the latest version 1.0.0.0."});
   EXPECT_EQ(Server.Requests(), (std::vector<std::string>{"/version.txt", "/moved/version.txt", "/final/version.txt"}));
 }
 
@@ -264,7 +315,6 @@ TEST_F(WebUpdate, AClosedPortAndAMissingAddressAreWarnedAbout) {
     std::string Reason;
   } cases[] = {
       {"http://127.0.0.1:" + std::to_string(TLoopbackServer::ClosedPort()) + "/", "onnect"},
-      {"", "Unsupported protocol"},
       {"ftp://127.0.0.1/", "Unsupported protocol"},
   };
   for (const Case& c : cases) {
@@ -278,11 +328,84 @@ TEST_F(WebUpdate, AClosedPortAndAMissingAddressAreWarnedAbout) {
   }
 }
 
-TEST_F(WebUpdate, WithoutAWebAddressTheAutomaticCheckOnlyLogs) {
+TEST_F(WebUpdate, WithoutAWebAddressTheAutomaticCheckOnlyLogsAndTheMenuSaysWhatAboutSays) {
   SetProjectInfo(piWeb, "");
   CheckForUpdate(false);
   EXPECT_TRUE(Ignores.empty());
   EXPECT_TRUE(Log.Has("No web address: update check skipped", mlDebug));
+  CheckForUpdate(true);
+  EXPECT_EQ(Presenter.Texts, std::vector<std::string>{"This program has no web address."});
+  EXPECT_EQ(Shown(mlWarning).size(), 1u);
+  EXPECT_TRUE(Server.Requests().empty());
+}
+
+TEST(AnsweredVersion, TheFirstLineWhenItIsAVersion) {
+  const struct {
+    std::string Answer;
+    std::optional<std::string> Version;
+  } cases[] = {
+      {"1.2.3.4", "1.2.3.4"},        {"3", "3"},
+      {"1.0.0.1\r\n", "1.0.0.1"},    {"1.0.0.1\x1A", "1.0.0.1"},
+      {" 2.0\t\n", "2.0"},           {"N/A\n", "N/A"},
+      {"2147483647.0", "2147483647.0"},
+      {"", std::nullopt},            {"\n1.0", std::nullopt},
+      {"1..2", std::nullopt},        {"1.2.", std::nullopt},
+      {".1", std::nullopt},          {"1.2.3.4.5", std::nullopt},
+      {"-1.2", std::nullopt},        {"+1.2", std::nullopt},
+      {"2147483648.0", std::nullopt}, {"1.0 final", std::nullopt},
+      {"v1.0", std::nullopt},        {"1.0\x7F", "1.0"},
+      {"\xEF\xBC\x91.0", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AnsweredVersion(c.Answer), c.Version) << AddEscape(c.Answer, false);
+}
+
+TEST(SafeExcerpt, AtMostSoManyCharactersOnOneLineAndReadable) {
+  const struct {
+    std::string Text;
+    std::size_t Count;
+    std::string Shown;
+  } cases[] = {
+      {"plain", 80, "plain"},
+      {std::string(100, 'x'), 80, std::string(80, 'x')},
+      // Characters, not bytes: the "č" stays whole.
+      {"ab\xC4\x8D" "def", 3, "ab\xC4\x8D"},
+      {"a\r\nb\tc\x01", 80, "a\\r\\nb\\tc\\001"},
+      {"\xFF\xC4z", 80, "\\377\\304z"},
+      // Turning the text around or breaking it: right-to-left override, line separator, C1 control.
+      {"a\xE2\x80\xAE" "b\xE2\x80\xA8" "c\xC2\x85", 80, "a\\u202Eb\\u2028c\\u0085"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SafeExcerpt(c.Text, c.Count), c.Shown) << AddEscape(c.Text, false);
+}
+
+TEST_F(WebUpdate, TheVersionMessagesInOurCzech) {
+  std::filesystem::create_directories(ProgramDir + "Languages");
+  std::filesystem::copy_file(TL_SOURCE_DIR "/resources/Languages/Czech.csv", ProgramDir + "Languages/Czech.csv");
+  const char* lcAll = std::getenv("LC_ALL");
+  const std::string savedLcAll = lcAll ? lcAll : "";
+  setenv("LC_ALL", "cs_CZ.UTF-8", 1);
+  TDictionary czech;
+  Dictionary = &czech;
+  Presenter.Answers = {1};
+  for (const char* body : {"0.9", "2.0", "1.0.0.0", "<html>"}) {
+    Server.Route("/version.txt", TLoopbackServer::Reply(200, body));
+    CheckForUpdate(true);
+  }
+  SetProjectInfo(piWeb, "");
+  CheckForUpdate(true);
+  std::vector<std::string> shown;
+  // As the dialog shows them: translated, the parameters put in.
+  for (const TIgnore& entry : Ignores) shown.push_back(ReplaceParam(Translate(entry.Msg), entry.Params));
+  Dictionary = nullptr;
+  lcAll ? setenv("LC_ALL", savedLcAll.c_str(), 1) : unsetenv("LC_ALL");
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "Používáte novější verzi 1.0.0.0 než verzi 0.9 na webu!",
+                       "Je k dispozici nová verze 2.0. Vaše verze je 1.0.0.0. Chcete ji stáhnout?",
+                       "Používáte nejnovější verzi 1.0.0.0.",
+                       "Web odpověděl něčím, co není verze: '<html>'",
+                       "Tento program nemá webovou adresu.",
+                   }));
+  // The log keeps English.
+  EXPECT_TRUE(Log.Has("You are using newer version 1.0.0.0 that version 0.9 on the web!", mlWarning));
 }
 
 // As root no permission bit makes a delete fail; a directory in the copy's place does.
@@ -326,20 +449,20 @@ TEST_F(OnDemand, RunsOnAWorkerWithTheItemDisabled) {
   TOpenRecorder opened;
   Presenter.Answers = {0};
   const double before = Now();
-  CheckForUpdateOnDemand();
+  CheckForUpdateInBackground(true);
   EXPECT_GE(LastUpdate, before);
   ASSERT_TRUE(Server.WaitHolding(5000));
   {
     std::lock_guard lock(Lock);
     EXPECT_EQ(ItemStates, std::vector<bool>{false});
   }
-  CheckForUpdateOnDemand();  // a second click meanwhile does nothing
+  CheckForUpdateInBackground(true);  // a second click meanwhile does nothing
   Server.Release("3.0.0.0");
   ASSERT_TRUE(WaitItemBack());
   EXPECT_EQ(ItemStates, (std::vector<bool>{false, true}));
   EXPECT_EQ(opened.Wait(), std::vector<std::string>{Server.Address() + "treelevels.zip"});
   // A click as soon as the item is back starts the next check.
-  CheckForUpdateOnDemand();
+  CheckForUpdateInBackground(true);
   {
     std::lock_guard lock(Lock);
     EXPECT_EQ(ItemStates, (std::vector<bool>{false, true, false}));
@@ -351,7 +474,7 @@ TEST_F(OnDemand, RunsOnAWorkerWithTheItemDisabled) {
 }
 
 TEST_F(OnDemand, ShutdownAbortsTheTransferAndLogsWithoutShowing) {
-  CheckForUpdateOnDemand();
+  CheckForUpdateInBackground(true);
   ASSERT_TRUE(Server.WaitHolding(5000));
   EndUpdateCheck({});
   EXPECT_TRUE(Ignores.empty());
@@ -365,21 +488,21 @@ TEST_F(OnDemand, ShutdownAbortsTheTransferAndLogsWithoutShowing) {
   // A later check runs again.
   Server.Route("/version.txt", TLoopbackServer::Reply(200, "1.0.0.0"));
   CheckForUpdate(true);
-  EXPECT_EQ(Presenter.Texts, std::vector<std::string>{"You are using the latest version '1.0.0.0'."});
+  EXPECT_EQ(Presenter.Texts, std::vector<std::string>{"You are using the latest version 1.0.0.0."});
 }
 }  // namespace
 
 namespace {
 // The version file is taken as text: a byte-order mark is no part of the number, and a file
-// that holds only "?" (the failure mark) ends the check with no message, there being no failure.
+// that holds only "?" is an answer, not a failure to get one.
 TEST_F(WebUpdate, TheVersionFileIsReadAsText) {
   struct Case {
     const char* Name;
     std::string Body;
     std::vector<std::string> Texts;
   } cases[] = {
-      {"UTF-8 mark", "\xEF\xBB\xBF" "1.0.0.0", {"You are using the latest version '1.0.0.0'."}},
-      {"failure mark", "?", {}},
+      {"UTF-8 mark", "\xEF\xBB\xBF" "1.0.0.0", {"You are using the latest version 1.0.0.0."}},
+      {"a question mark", "?", {"The web answered with something that is not a version: '?'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -389,8 +512,8 @@ TEST_F(WebUpdate, TheVersionFileIsReadAsText) {
     Server.Route("/version.txt", TLoopbackServer::Reply(200, c.Body));
     CheckForUpdate(true);
     EXPECT_EQ(Presenter.Texts, c.Texts);
-    EXPECT_TRUE(Shown(mlWarning).empty());
-    for (const auto& entry : Log.Entries) EXPECT_NE(entry.second, mlWarning) << entry.first;
+    for (const TIgnore* warning : Shown(mlWarning))
+      EXPECT_EQ(warning->Msg, "The web answered with something that is not a version: %1");
     EXPECT_FALSE(std::filesystem::exists(Copy()));
   }
 }
@@ -441,7 +564,7 @@ TEST_F(WebUpdate, FiveRedirectionsAnd64KiBAreTheLimits) {
       ASSERT_EQ(Shown(mlWarning).size(), 1u);
       EXPECT_NE(Ignores[0].Params[0].find(c.Reason), std::string::npos) << Ignores[0].Params[0];
     } else {
-      EXPECT_EQ(Presenter.Texts, std::vector<std::string>{"You are using the latest version '1.0.0.0'."});
+      EXPECT_EQ(Presenter.Texts, std::vector<std::string>{"You are using the latest version 1.0.0.0."});
     }
     EXPECT_FALSE(std::filesystem::exists(Copy()));
   }

@@ -201,7 +201,7 @@ TEST_F(About, StatisticsPageShowsTheCountersAndRunTimes) {
     const char* Text;
   } cases[] = {
       {3, 90061001, 1234567, 1536, 4321, 3 * 1024 * 1024,
-       "Run Count\t3\r\nNow Run Time\t0:01:02\r\nTotal Run Time\t1 day,1:01:01.001\r\nI/O Read Count\t1,234,567\r\n"
+       "Run Count\t3\r\nNow Run Time\t0:01:02\r\nTotal Run Time\t1 day, 1:01:01.001\r\nI/O Read Count\t1,234,567\r\n"
        "I/O Read Bytes\t1.5 KiB\r\nI/O Write Count\t4,321\r\nI/O Write Bytes\t3 MiB\r\n"},
   };
   Show();

@@ -50,6 +50,7 @@ class CommonMenuTest : public testing::Test {
   void SetUp() override {
     MainLog = &Log;
     Form = std::make_unique<TDForm>("fTest");
+    MainForm = Form.get();
     for (const char* name : {"File1", "Options1", "Help1"}) {
       QMenu* menu = Form->MainMenu()->addMenu(name);
       menu->setObjectName(name);

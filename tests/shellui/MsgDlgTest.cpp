@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <atomic>
+#include <cerrno>
 #include <string>
 #include <thread>
 #include <vector>
@@ -322,6 +323,57 @@ TEST_F(MessageDialog, LeftAloneItClosesAfterFifteenSecondsAndMouseMovementRestar
   EXPECT_EQ(Ignores[0].Result, -1);
 }
 
+TEST_F(MessageDialog, AMessageLeftToTimeOutIsAnsweredOnceAndOnlyBrowsedLater) {
+  // As a read of many files: each failure asks Retry or Ignore and is left alone.
+  for (const char* file : {"/d/Tree1.txt", "/d/Tree2.txt"}) {
+    TMsgDlgDriver driver({[](TfMsgDlg&) { Tick(15001); }});
+    EXPECT_FALSE(IOErrorRetry(file, ENOENT));
+    EXPECT_TRUE(driver.Finished());
+  }
+  {
+    // A later message is answered, and the dialog closes: nothing older comes back.
+    TMsgDlgDriver later({TMsgDlgDriver::Click("Yes"), [](TfMsgDlg& d) {
+                           ADD_FAILURE() << "shown again: " << d.MemoMsg->toPlainText().toStdString();
+                           d.close();
+                         }},
+                        2000);
+    EXPECT_EQ(Confirmation("Generate the samples?", ButtonSet({mbYes, mbNo})), mbYes);
+    EXPECT_EQ(later.Next, 1u);
+  }
+  // Browsed later, a timed-out message offers no answer.
+  TMsgDlgDriver browse({[](TfMsgDlg& d) {
+    QTest::mouseClick(d.ButtonLeft, Qt::LeftButton);
+    QTest::mouseClick(d.ButtonLeft, Qt::LeftButton);
+    EXPECT_EQ(d.Shown(), 0u);
+    EXPECT_FALSE(d.AnswerButtons[0]->isEnabled() || d.AnswerButtons[1]->isEnabled());
+    EXPECT_FALSE(d.AnswerButtons[0]->Down() || d.AnswerButtons[1]->Down());
+    EXPECT_FALSE(d.ButtonAll->isEnabled());
+    d.close();
+  }});
+  ShowMessages();
+  EXPECT_TRUE(browse.Finished());
+  EXPECT_EQ(Ignores[0].Result, -1);
+  EXPECT_EQ(Ignores[1].Result, -1);
+}
+
+TEST_F(MessageDialog, TimingOutGoesOnToTheMessagesQueuedBehind) {
+  TMsgDlgDriver driver({[](TfMsgDlg&) {
+                          Warning("Queued while open");
+                          Tick(15001);
+                        },
+                        [](TfMsgDlg& d) {
+                          EXPECT_EQ(d.MemoMsg->toPlainText(), "Queued while open");
+                          EXPECT_EQ(d.PanelTimeLeft->Caption(), "0:14");
+                          EXPECT_TRUE(d.AnswerButtons[0]->isEnabled());
+                          TMsgDlgDriver::Click("OK")(d);
+                        }});
+  EXPECT_EQ(Confirmation("Left alone?", ButtonSet({mbYes, mbNo})), mbCancel);
+  EXPECT_TRUE(driver.Finished());
+  ASSERT_EQ(Ignores.size(), 2u);
+  EXPECT_EQ(Ignores[0].Result, -1);
+  EXPECT_EQ(Ignores[1].Result, 0);
+}
+
 TEST_F(MessageDialog, ClickingTheTimeStopsTheCountAndTheBackgroundRemovesTheLimit) {
   TMsgDlgDriver driver({[&](TfMsgDlg& d) {
                           QTest::mouseClick(d.PanelTimeLeft, Qt::LeftButton);
@@ -360,15 +412,16 @@ TEST_F(MessageDialog, PagingShowsAnsweredMessagesPressedAndDisabled) {
     d.EditIndex->selectAll();
     QTest::keySequence(d.EditIndex, QKeySequence::Paste);
     EXPECT_EQ(d.Shown(), 2u);
-    const std::size_t before = Ignores.size();
+    // What is not (yet) the number of a message is passed over, not reported.
+    for (const char* typed : {"9", "abc", "-"}) {
+      d.EditIndex->selectAll();
+      QTest::keyClicks(d.EditIndex, typed);
+      EXPECT_EQ(d.Shown(), 2u) << typed;
+    }
+    EXPECT_EQ(Ignores.size(), 3u);
     d.EditIndex->selectAll();
-    QTest::keyClicks(d.EditIndex, "9");
-    EXPECT_EQ(d.Shown(), 2u);
-    ASSERT_GT(Ignores.size(), before);  // the conversion error waits behind
-    EXPECT_EQ(Ignores.back().MsgType, mlError);
-    EXPECT_EQ(d.PanelCount->Text(), "3");  // refreshed at the next view
-    QTest::mouseClick(d.ButtonRight, Qt::LeftButton);
-    EXPECT_EQ(d.PanelCount->Text(), NumberToText(std::int64_t(Ignores.size()), 0, ofRegional));
+    QTest::keyClicks(d.EditIndex, "1");
+    EXPECT_EQ(d.Shown(), 0u);
     d.close();
   }});
   ShowMessages();
@@ -398,8 +451,8 @@ TEST_F(MessageDialog, ViewMessagesWithAnEmptyHistorySaysSo) {
 
 TEST_F(MessageDialog, ClosingTheMainFormFromTheDialogLeavesTheMessageUnanswered) {
   TDForm main("fMainForDialog");
+  MainForm = &main;
   main.show();
-  ASSERT_EQ(MainForm, &main);
   TMsgDlgDriver driver({[](TfMsgDlg& d) { QTest::mouseClick(d.ButtonExit, Qt::LeftButton); }});
   Information("Quit from here");
   EXPECT_TRUE(driver.Finished());

@@ -124,6 +124,7 @@ class OptionsDialogTest : public testing::Test {
  protected:
   void SetUp() override {
     Main = std::make_unique<TDForm>("fTestMain");
+    MainForm = Main.get();
     ClearEntries();
   }
   void TearDown() override {
@@ -534,6 +535,70 @@ TEST_F(OptionsDialogTest, FileNamesComeFromTheOpenDialogAndAFloatOpensNothing) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   std::filesystem::remove(chosen);
   std::filesystem::remove(folderName);
+}
+
+TEST_F(OptionsDialogTest, AStoredComboValuePastTheItemsIsCommittedAsTheNearestItem) {
+  const std::vector<TOption> options = {Make("Mode", vsCombo, 1, 0, 2, "Fast\tGood\tBest"),
+                                        Make("Level", vsCombo, 2, 1, 3, "Low\tMid\tHigh")};
+  const struct {
+    std::int32_t Stored[2];
+    const char* Shown[2];
+    std::int32_t Committed[2];
+  } cases[] = {
+      {{7, 0}, {"Best", "Low"}, {2, 1}},
+      {{-5, 9}, {"Fast", "High"}, {0, 3}},
+      {{1, 2}, {"Good", "Mid"}, {1, 2}},
+  };
+  for (const auto& c : cases) {
+    std::vector<TParam> params = Defaults(options);
+    for (std::size_t i = 0; i < 2; ++i) params[i].Num = c.Stored[i];
+    const auto dialog = Open(options, params);
+    dialog->Apply();
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(EditorOf<QComboBox>(*dialog, i)->currentText().toStdString(), c.Shown[i]) << c.Stored[i];
+      EXPECT_EQ(params[i].Num, c.Committed[i]) << c.Stored[i];
+    }
+  }
+}
+
+// The frame and the monitor count as the dialog is shown. A second, low monitor comes from the
+// offscreen platform's configuration, so the dialog runs in a child process.
+TEST_F(OptionsDialogTest, TheGridFitsTheMonitorTheDialogIsShownOn) {
+  const std::string config = TempDir + "two-screens.json";
+  std::ofstream(config) << R"({"screens": [{"name": "tall", "x": 0, "y": 0, "width": 1024, "height": 768},
+                                           {"name": "low", "x": 1024, "y": 0, "width": 1024, "height": 360}]})";
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.size() != 2) std::_Exit(2);
+        QScreen* low = screens[0]->name() == "low" ? screens[0] : screens[1];
+        if (low->availableGeometry().height() != 360) std::_Exit(8);
+        std::vector<TOption> options;
+        for (int i = 0; i < 20; ++i) options.push_back(Make("Value", vsSpin, i, 0, 100));
+        std::vector<TParam> params = Defaults(options);
+        TfOptions dialog(nullptr, "Test Options", options, params, {}, {});
+        // Chosen before showing, as on the first monitor without a frame.
+        const TOptionGrid early = dialog.Grid();
+        dialog.move(low->geometry().topLeft() + QPoint(10, 10));
+        dialog.show();
+        if (dialog.screen() != low) std::_Exit(3);
+        const QSize frame = dialog.frameGeometry().size() - dialog.geometry().size();
+        const TOptionGrid fitting = ChooseOptionGrid(low->availableGeometry().size(), frame, 42, 25, 20);
+        if (fitting == early) std::_Exit(4);  // the case would show nothing
+        if (!(dialog.Grid() == fitting)) std::_Exit(5);
+        if (dialog.ClientHeight() != fitting.Rows * 32 + 25 + 42 + 24) std::_Exit(6);
+        // Row 0 of the second column stands at the top.
+        if (dialog.Row(std::size_t(fitting.Rows)).Label->x() != 8 + 318 ||
+            dialog.Row(std::size_t(fitting.Rows)).Label->y() != dialog.Row(0).Label->y())
+          std::_Exit(7);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  qputenv("QT_QPA_PLATFORM", platform);
+  std::filesystem::remove(config);
 }
 
 TEST_F(OptionsDialogTest, ThePlaceIsKeptInTheSettingsAndComesBackOnScreen) {

@@ -4,24 +4,20 @@
 #include <vector>
 
 #include "core/uOutputFormat.h"
-#include "parser/uParserMsg.h"
 #include "solver/uTreeSolver.h"
 
 namespace {
-std::vector<std::string> Answers(const std::string& Text, TParserMessages* Messages = nullptr) {
-  std::vector<std::string> answers;
-  SolveTrees(Text, [&](const std::string& Answer, std::uint64_t) { answers.push_back(Answer); }, Messages);
+using Lines = std::vector<std::string>;
+
+// The answers of Text; with ReportTexts, also the texts of the reports.
+Lines Answers(const std::string& Text, Lines* ReportTexts = nullptr) {
+  Lines answers;
+  TTreeReported onReport;
+  if (ReportTexts) onReport = [&](const TTreeReport& Report) { ReportTexts->push_back(Report.Text); };
+  SolveTrees(Text, [&](const std::string& Answer, std::uint64_t) { answers.push_back(Answer); }, onReport);
   FreeTree(Root);
   return answers;
 }
-
-std::vector<std::string> MessageTexts(const TParserMessages& Messages) {
-  std::vector<std::string> texts;
-  for (std::int32_t i = 0; i < Messages.Count(); ++i) texts.push_back(Messages[i].Text);
-  return texts;
-}
-
-using Lines = std::vector<std::string>;
 }  // namespace
 
 TEST(TreeSolver, Answers) {
@@ -49,9 +45,9 @@ TEST(TreeSolver, Answers) {
 }
 
 TEST(TreeSolver, MalformedInputIsReportedAndReadOn) {
-  TParserMessages messages;
+  Lines messages;
   EXPECT_EQ(Answers("(x,) 5,L) (3,R ()", &messages), (Lines{"0 5 3 "}));
-  EXPECT_EQ(MessageTexts(messages), (Lines{"'Integer' expected but 'x' found", "'(' expected but '5' found",
+  EXPECT_EQ(messages, (Lines{"'Integer' expected but 'x' found", "'(' expected but '5' found",
                                            "Identifier expected but '(' found"}));
 }
 
@@ -61,9 +57,9 @@ TEST(TreeSolver, OutOfRangeValuesKeepTheirLowByte) {
   RegionalSettings.GroupSeparator = ",";
   RegionalSettings.IntegerGroupSize = 3;
   RegionalSettings.NegativeForm = 1;
-  TParserMessages messages;
+  Lines messages;
   EXPECT_EQ(Answers("(256,) ($FFFFFFFF,L) (#-5,R) ()", &messages), (Lines{"0 255 251 "}));
-  EXPECT_EQ(MessageTexts(messages), (Lines{"Value 256 out of range 0..255", "Value 2,147,483,647 out of range 0..255",
+  EXPECT_EQ(messages, (Lines{"Value 256 out of range 0..255", "Value 2,147,483,647 out of range 0..255",
                                            "Value -5 out of range 0..255"}));
   RegionalSettings = saved;
 }
@@ -153,4 +149,42 @@ TEST(TreeSolver, PathsDeeperThanTheRememberedLevels) {
   EXPECT_EQ(node->Left->Left->Value, 2);
   EXPECT_EQ(node->Left->Left->Left, nullptr);
   FreeTree(Root);
+}
+
+namespace {
+struct TReported {
+  std::uint32_t Tree;
+  TMessageLevel Level;
+  TTextPlace Place;
+  std::string Text;
+  bool operator==(const TReported&) const = default;
+};
+
+std::vector<TReported> Reports(const std::string& Text) {
+  std::vector<TReported> reports;
+  SolveTrees(Text, [](const std::string&, std::uint64_t) {},
+             [&](const TTreeReport& R) { reports.push_back({R.Tree, R.Level, R.Place, R.Text}); });
+  FreeTree(Root);
+  return reports;
+}
+}  // namespace
+
+TEST(TreeSolver, EachBranchLackingAValueIsNamedOnce) {
+  // L and R lack values; RR, below R, is the same fault. Each is shown at its deepest pair.
+  EXPECT_EQ(Reports("(1,) (2,LLL) (3,LL) (4,RRR) (5,RRRL) ()"),
+            (std::vector<TReported>{
+                {1, mlError, {0, 5, 12}, "node 'L' has no value; '(2,LLL)' hangs below it"},
+                {1, mlError, {0, 28, 36}, "node 'R' has no value; '(5,RRRL)' hangs below it"},
+            }));
+}
+
+TEST(TreeSolver, ADeepPathIsExplainedWithoutRecursionAndShownShortened) {
+  const std::string deep(200000, 'l');
+  const std::vector<TReported> reports = Reports("(1," + deep + ")\n(2," + deep + ")");
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].Place, (TTextPlace{0, 0, 200004}));
+  EXPECT_EQ(reports[0].Text, "the root has no value; '(1," + std::string(37, 'l') + "...' hangs below it");
+  // Not complete anyway: the path given twice did not change the answer.
+  EXPECT_EQ(reports[1].Level, mlWarning);
+  EXPECT_EQ(reports[1].Text, "node '" + std::string(40, 'l') + "...' is given twice");
 }

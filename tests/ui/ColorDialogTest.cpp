@@ -33,8 +33,7 @@ class ColorDialog : public ::testing::Test {
     SavedRegional = RegionalSettings;
     RegionalSettings = TRegionalSettings{};
     RegionalSettings.IntegerGroupSize = 3;
-    Main = std::make_unique<TDForm>("fMain");
-    ASSERT_EQ(MainForm, Main.get());
+    NewMain();
   }
   void TearDown() override {
     IniFile = nullptr;
@@ -42,6 +41,11 @@ class ColorDialog : public ::testing::Test {
     RegionalSettings = SavedRegional;
   }
 
+  // The program's main window, owner of the dialog.
+  void NewMain() {
+    Main = std::make_unique<TDForm>("fMain");
+    MainForm = Main.get();
+  }
   // Opens without waiting, the applied colours collected.
   TfGColor& OpenPreviewing(TColor Color, TColor Default = clWhite) {
     EXPECT_TRUE(GetColor("Pick", Color, Default, [this](TColor C) { Applied.push_back(C); }));
@@ -387,6 +391,36 @@ TEST_F(ColorDialog, ClosingAPreviewOtherThanByOkGivesTheOpeningColourBack) {
   }
 }
 
+// Set while a preview function runs: its end then would leave it running on freed memory.
+bool ApplyRunning = false, EndedWhileRunning = false;
+struct TApplyProbe {
+  ~TApplyProbe() {
+    if (ApplyRunning) EndedWhileRunning = true;
+  }
+};
+
+TEST_F(ColorDialog, APreviewFunctionThatOpensTheDialogAgainOutlivesItsCall) {
+  EndedWhileRunning = false;
+  int calls = 0;
+  auto probe = std::make_shared<TApplyProbe>();
+  TColor color = clBlack;
+  GetColor("Pick", color, clWhite, [probe, &calls](TColor) {
+    // The ending use gives its colour back from inside.
+    if (ApplyRunning) return;
+    ApplyRunning = true;
+    if (++calls == 2) {
+      TColor again = clLime;
+      GetColor("Again", again, clWhite, [](TColor) {});
+    }
+    ApplyRunning = false;
+  });
+  probe.reset();
+  QTest::mouseClick(GColorDialog()->InvertButtons[R], Qt::LeftButton);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(EndedWhileRunning);
+  GColorDialog()->close();
+}
+
 TEST_F(ColorDialog, ModalUseGivesTheColourOnlyThroughOk) {
   TColor color = clBlack;
   EXPECT_TRUE(RunModal(color, [&](TfGColor& D) {
@@ -429,7 +463,7 @@ TEST_F(ColorDialog, TheWindowDiesWithItsOwnerAndTheReferenceIsCleared) {
   ASSERT_NE(GColorDialog(), nullptr);
   Main.reset();
   EXPECT_EQ(GColorDialog(), nullptr);
-  Main = std::make_unique<TDForm>("fMain");
+  NewMain();
   TfGColor& again = OpenPreviewing(clLime);
   EXPECT_EQ(again.CurrentColor, clLime);
 }
@@ -461,7 +495,7 @@ TEST_F(ColorDialog, SettingsKeepTheListChoices) {
     EXPECT_NE(saved.find("BitDepth=2"), std::string::npos) << saved;
     EXPECT_NE(saved.find("NF=" + std::to_string(c.NFIndex)), std::string::npos) << saved;
     Main.reset();  // a new dialog reads the next case
-    Main = std::make_unique<TDForm>("fMain");
+    NewMain();
     IniFile = nullptr;
   }
 }

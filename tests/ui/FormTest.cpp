@@ -118,6 +118,7 @@ TEST(FormPlacement, KeepOnScreenPullsTheFormIntoTheWorkArea) {
 TEST(FormPlacement, CenterPositionCentresOnTheMainForm) {
   ASSERT_EQ(MainForm, nullptr);
   TDForm main("fMainOne");
+  MainForm = &main;
   main.setGeometry(100, 100, 400, 300);
   main.show();
   TDForm dialog("fDialog");

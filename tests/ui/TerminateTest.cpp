@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 #include <QTimer>
 
+#include "platform/MainThread.h"
 #include "ui/uDApplication.h"
 #include "ui/uDForm.h"
 
 namespace {
+// The program's main window.
 class TCountingForm : public TDForm {
  public:
-  using TDForm::TDForm;
+  explicit TCountingForm(const std::string& Name) : TDForm(Name) { MainForm = this; }
   int CloseQueries = 0;
 
  protected:
@@ -33,6 +36,8 @@ bool LoopEnded(TDApplication& Application) {
   });
   rescue.start(10000);
   EXPECT_EQ(Application.Run(), 0);
+  // The program would end here; the tests after this one go on with workers' hand-overs.
+  EndMainThreadShutdown();
   return !stuck;
 }
 
@@ -62,6 +67,24 @@ TEST(Terminate, ClosingTheMainFormEndsTheLoopWithOtherWindowsOpen) {
   main.show();
   TDForm other("fOther");
   other.show();
+  QTimer::singleShot(0, &main, [&] { main.close(); });
+  EXPECT_TRUE(LoopEnded(App()));
+  EXPECT_EQ(main.CloseQueries, 1);
+}
+
+TEST(Terminate, WindowsBeforeTheMainFormEndNothingWhenTheyClose) {
+  {
+    // A message or dialog before the main window: closed by its close box, and modal.
+    TDForm early("fEarly");
+    early.show();
+    early.close();
+    TDForm question("fQuestion");
+    QTimer::singleShot(0, &question, [&] { question.close(); });
+    EXPECT_EQ(question.ShowModal(), mrCancel);
+  }
+  EXPECT_FALSE(TDApplication::Terminated());
+  TCountingForm main("fMain");
+  main.show();
   QTimer::singleShot(0, &main, [&] { main.close(); });
   EXPECT_TRUE(LoopEnded(App()));
   EXPECT_EQ(main.CloseQueries, 1);

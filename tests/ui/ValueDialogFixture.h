@@ -19,6 +19,7 @@ class ValueDialogTest : public ::testing::Test {
     RegionalSettings.TimeSeparator = ":";
     ASSERT_EQ(MainForm, nullptr);
     Main = std::make_unique<TDForm>("fMain");
+    MainForm = Main.get();
   }
   // The dialogs die with their owner.
   void TearDown() override {

@@ -219,6 +219,37 @@ TEST_F(View, EdgeDragStopsAtThreeAndEscapeRestores) {
   EXPECT_EQ(Grid->Columns[0].Width, 100);
 }
 
+TEST_F(View, AnEdgeDragFollowsTheMouseFromTheShownWidthAtAnyZoom) {
+  const struct {
+    const char* Name;
+    std::int32_t Width;
+    double Zoom;
+    std::int32_t DraggedWidth;
+  } cases[] = {
+      {"shared width", 0, 1, 200 + 20},  // 400 pixels shared by two columns
+      {"zoom 2", 80, 2, 80 + 10},
+      {"shared width, zoom 2", 0, 2, 200 + 10},
+      {"zoom 0.5", 80, 0.5, 80 + 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Grid->SetColumnCount(0);
+    Grid->AddColumn("First", c.Width, false, true, taLeftJustify);
+    Grid->AddColumn("Second", 80, false, true, taLeftJustify);
+    Rows = {{"a", "b"}};
+    Grid->SetRowCount(1);
+    Grid->SetZoom(c.Zoom);
+    const QPoint edge(ColumnRight(0) - 1, Grid->RowHeight() / 2);
+    Drag(edge, {edge.x() + 5, edge.y()});
+    const QPoint to(edge.x() + 20, edge.y());
+    QMouseEvent further(QEvent::MouseMove, to, Grid->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Grid, &further);
+    EXPECT_EQ(Grid->Columns[0].Width, c.DraggedWidth);
+    EXPECT_EQ(ColumnRight(0) - 1, edge.x() + 20);
+    QTest::mouseRelease(Grid, Qt::LeftButton, Qt::NoModifier, {edge.x() + 20, edge.y()});
+  }
+}
+
 TEST_F(View, DoubleClickOnAnEdgeTakesTheNaturalWidth) {
   Fill({{"a rather long text in the first column", "b"}});
   Grid->grab();

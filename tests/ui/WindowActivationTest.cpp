@@ -21,6 +21,8 @@ TEST(WindowActivation, OnlyOurTopLevelWindowsTellAfterTheEventWasDelivered) {
       {"tool tip", Qt::ToolTip, false, 0},
       {"a window's child", Qt::Widget, true, 0},
   };
+  // What earlier tests' windows left queued is not this test's to count.
+  QApplication::processEvents();
   int told = 0;
   SetWindowActivatedListener([&] { ++told; });
   for (const TCase& c : cases) {

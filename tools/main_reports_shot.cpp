@@ -1,0 +1,54 @@
+// The main window after reading a file of malformed trees, its reports in the lower box, saved to
+// the file named by the first argument.
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Photograph.h"
+#include "app/uMain.h"
+#include "shellui/uCommon.h"
+#include "ui/uDApplication.h"
+
+namespace {
+class TChosenFile : public TFileDialog {
+ public:
+  explicit TChosenFile(std::string Choice) : FChoice(std::move(Choice)) {}
+  bool Execute() override {
+    FileName = FChoice;
+    return true;
+  }
+
+ private:
+  std::string FChoice;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* picture = PictureFileArgument(argc, argv);
+  if (!picture) return 2;
+  // An existing per-user directory: the usual start, not a first run that asks for the options.
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  const std::filesystem::path data =
+      dataHome && dataHome[0] == '/'
+          ? std::filesystem::path(dataHome)
+          : std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/") / ".local/share";
+  std::filesystem::create_directories(data / "Morvek" / "treelevels");
+  int programArgc = 1;
+  TDApplication application(programArgc, argv);
+  CreateMainForm();
+  const std::filesystem::path trees = std::filesystem::temp_directory_path() / "treelevels-reports-shot.txt";
+  std::ofstream(trees, std::ios::binary) << "(2,L) (9,) (4,R) (7,LR) (6,RR) ()\n"
+                                            "(3,L) (4,R) ()\n"
+                                            "(1,) (2,L)\n(3,LR) (300,R)\n  (5,LR) ()\n"
+                                            "(1,) (1,) (2,LL) ()\n"
+                                            "(1,) (x,R) (4 RL) ()\n";
+  fMain->OpenDialog1 = std::make_unique<TChosenFile>(trees.string());
+  fMain->resize(620, 560);
+  fMain->show();
+  QTest::mouseClick(fMain->ButtonTree, Qt::LeftButton);
+  std::filesystem::remove(trees);
+  const int result = Photograph(*fMain, picture);
+  CommonFree();
+  return result;
+}
