@@ -203,10 +203,22 @@ void TfAbout::Resized() {
   ButtonMemoryStatus->move(ButtonSysInfo->geometry().right() + 1 + Margin, buttonsTop);
   const int gridHeight = DViewAbout->PreferredHeight();
   DViewAbout->setGeometry(Margin, buttonsTop - Margin - gridHeight, width - 2 * Margin, gridHeight);
+  FitNameColumn();
   const int pagesTop = DViewAbout->y() - ButtonVersionInfo->height();
   ButtonVersionInfo->move(Margin, pagesTop);
   ButtonStatistics->move(ButtonVersionInfo->geometry().right() + 1, pagesTop);
   ImageAbout->setGeometry(Margin, Margin, width - 2 * Margin, std::max(1, pagesTop - 2 * Margin));
+}
+
+// The names take a third of the grid, or what the longest name of the page needs (a longer
+// language); the values the rest.
+void TfAbout::FitNameColumn() {
+  const QFontMetrics metrics(DViewAbout->font());
+  int names = DViewAbout->width() / 3;
+  for (std::int32_t row = 0; row < DViewAbout->RowCount; ++row)
+    names = std::max(names, metrics.horizontalAdvance(QString::fromStdString(CellText(0, row))) + 8);
+  DViewAbout->SetColumnWidth(0, names);
+  DViewAbout->SetColumnWidth(1, std::max(3, DViewAbout->width() - names - 24));
 }
 
 void TfAbout::showEvent(QShowEvent* Event) {

@@ -120,30 +120,60 @@ TMessageText RenderMessageText(std::string_view Msg, const TArrayOfString& Param
   return result;
 }
 
+namespace {
+// Answers go right to left beside each other while they fit in RowWidth, then on a further row;
+// each row ends at the right edge. Lefts are counted from the right edge, Tops in rows.
+int PlaceAnswerRows(std::vector<TAnswerPlace>& Answers, int RowWidth, int Gap) {
+  int widest = 0, row = 0, used = 0;
+  std::size_t rowStart = 0;
+  const auto endRow = [&](std::size_t End) {
+    for (std::size_t k = rowStart; k < End; ++k) Answers[k].Left -= used;
+    widest = std::max(widest, used);
+  };
+  for (std::size_t k = 0; k < Answers.size(); ++k) {
+    if (used > 0 && used + Answers[k].Width + Gap > RowWidth) {
+      endRow(k);
+      rowStart = k;
+      used = 0;
+      ++row;
+    }
+    Answers[k].Left = used;
+    Answers[k].Top = row;
+    used += Answers[k].Width + Gap;
+  }
+  endRow(Answers.size());
+  return widest;
+}
+}  // namespace
+
 TMsgDlgLayout LayoutMessageView(const TIgnore& Entry, const TMsgDlgMeasure& Measure) {
+  const auto x = [&](int Value) { return qRound(Value * Measure.Scale.width()); };
+  const auto y = [&](int Value) { return qRound(Value * Measure.Scale.height()); };
   const int maxWidth = Measure.WorkArea.width() - 2 * Measure.Frame.width();
-  int r = 280 + 153 + 8;
+  const int memoLeft = x(MemoLeft);
+  int r = x(280 + 153 + 8);
   const std::string text = ReplaceParam(Entry.Msg, Entry.Params);
   int lines = 0;
   for (std::size_t p = 0; p <= text.size(); ++lines) {
     const std::size_t end = std::min(text.find('\n', p), text.size());
-    if (r < maxWidth) r = std::max(r, LineWidth(Measure, text.substr(p, end - p), maxWidth) + MemoLeft + 12);
+    if (r < maxWidth) r = std::max(r, LineWidth(Measure, text.substr(p, end - p), maxWidth) + memoLeft + x(12));
     p = end + 1;
   }
   const int n = std::max(lines + 1, 3);
 
   TMsgDlgLayout layout;
-  int w = 0;
-  for (const std::string& caption : Entry.Buttons) {
-    const int width = std::max(MinAnswerWidth, Measure.TextWidth(caption) + 10);
-    layout.Answers.push_back({w, width});
-    w += width + 8;
-  }
-  r = std::max(r, MemoLeft + w);
+  layout.AnswerHeight = y(AnswerHeight);
+  for (const std::string& caption : Entry.Buttons)
+    layout.Answers.push_back({0, std::max(x(MinAnswerWidth), Measure.TextWidth(caption) + x(10))});
+  const int w = PlaceAnswerRows(layout.Answers, maxWidth - memoLeft, x(8));
+  const int extraRows = layout.Answers.empty() ? 0 : layout.Answers.back().Top;
+  const int rowPitch = layout.AnswerHeight + y(8);
+  r = std::max(r, memoLeft + w);
 
   const int lineHeight = std::max(1, Measure.LineHeight);
   // At least one line, however small the work area.
-  const int maxLines = std::max(1, (Measure.WorkArea.height() - 2 * Measure.Frame.height() - 128) / lineHeight);
+  const int maxLines = std::max(
+      1, (Measure.WorkArea.height() - 2 * Measure.Frame.height() - y(128) - extraRows * rowPitch) / lineHeight);
   int h = n * lineHeight + 6;
   const int maxHeight = lineHeight * maxLines + 6;
   layout.ScrollBar = h > maxHeight;
@@ -153,12 +183,15 @@ TMsgDlgLayout LayoutMessageView(const TIgnore& Entry, const TMsgDlgMeasure& Meas
   }
   r = std::min(r, maxWidth);
 
-  layout.MemoWidth = r - MemoLeft - 2;
+  layout.MemoWidth = r - memoLeft - 2;
   layout.MemoHeight = h;
-  layout.ButtonsTop = MemoTop + h + 8;
+  layout.ButtonsTop = y(MemoTop) + h + y(8);
   layout.ClientWidth = r;
-  layout.ClientHeight = layout.ButtonsTop + 31;
-  for (TAnswerPlace& place : layout.Answers) place.Left += r - w;
+  layout.ClientHeight = layout.ButtonsTop + extraRows * rowPitch + y(31);
+  for (TAnswerPlace& place : layout.Answers) {
+    place.Left += r;
+    place.Top = layout.ButtonsTop + place.Top * rowPitch;
+  }
   return layout;
 }
 
@@ -238,7 +271,7 @@ TMsgDlgMeasure TfMsgDlg::Measure() const {
   const QScreen* monitor = screen();
   return {[metrics](const std::string& Text) { return metrics.horizontalAdvance(QString::fromStdString(Text)); },
           metrics.lineSpacing(), monitor ? monitor->availableGeometry().size() : QSize(1024, 768),
-          frameGeometry().size() - size()};
+          frameGeometry().size() - size(), LayoutScale()};
 }
 
 void TfMsgDlg::Open(std::size_t Index) {
@@ -307,7 +340,7 @@ void TfMsgDlg::PlaceAnswers(const TIgnore& Entry, const TMsgDlgLayout& Layout) {
   for (std::size_t k = 0; k < count; ++k) {
     TDButton* button = AnswerButton(k);
     button->SetCaption(Entry.Buttons[k]);
-    button->setGeometry(Layout.Answers[k].Left, Layout.ButtonsTop, Layout.Answers[k].Width, AnswerHeight);
+    button->setGeometry(Layout.Answers[k].Left, Layout.Answers[k].Top, Layout.Answers[k].Width, Layout.AnswerHeight);
     button->setDefault(k == 0);
     button->Cancel = k + 1 == count;
     button->SetDown(int(k) == Entry.Result);
@@ -409,7 +442,9 @@ bool TfMsgDlg::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TfMsgDlg::showEvent(QShowEvent* Event) {
   TDForm::showEvent(Event);
-  FocusFirstAnswer();
+  // Laid out again at the scale the form now draws at, within the work area of its screen.
+  ShowEntry(FIndex);
+  Center();
 }
 
 void TfMsgDlg::hideEvent(QHideEvent* Event) {

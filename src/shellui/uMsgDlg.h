@@ -45,11 +45,15 @@ struct TMsgDlgMeasure {
   QSize WorkArea;
   // Window size minus client size.
   QSize Frame;
+  // The scale the form draws its designed pixels at.
+  QSizeF Scale{1, 1};
 };
 
 struct TAnswerPlace {
   int Left;
   int Width;
+  // Answers that do not fit beside each other in the work area go on further rows.
+  int Top = 0;
 };
 
 struct TMsgDlgLayout {
@@ -58,8 +62,9 @@ struct TMsgDlgLayout {
   int MemoWidth = 0;
   int MemoHeight = 0;
   bool ScrollBar = false;
-  // Top of ButtonAll and of the answer buttons.
+  // Top of ButtonAll and of the first row of answer buttons.
   int ButtonsTop = 0;
+  int AnswerHeight = 0;
   std::vector<TAnswerPlace> Answers;
 };
 

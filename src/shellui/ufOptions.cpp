@@ -99,17 +99,23 @@ void TfOptions::CreateTemplateRow() {
 }
 
 // The frame is known once the window is shown, and the monitor is the one it is shown on.
+// The grid is counted in designed pixels, so the work area and frame are too.
 TOptionGrid TfOptions::FittingGrid() const {
   const QScreen* monitor = screen();
   const QSize workArea = monitor ? monitor->availableGeometry().size() : QSize(1024, 768);
   const QSize frame = frameGeometry().size() - geometry().size();
-  return ChooseOptionGrid(workArea, frame, RowsTop, ButtonOkHeight, int(Options.size()));
+  const QSizeF scale = LayoutScale();
+  const auto designed = [&](QSize Size) {
+    return QSize(int(Size.width() / scale.width()), int(Size.height() / scale.height()));
+  };
+  return ChooseOptionGrid(designed(workArea), designed(frame), RowsTop, ButtonOkHeight, int(Options.size()));
 }
 
 QPoint TfOptions::RowPlace(std::size_t Index) const {
   const int column = FGrid.Rows > 0 ? int(Index) / FGrid.Rows : 0;
   const int row = FGrid.Rows > 0 ? int(Index) % FGrid.Rows : 0;
-  return {Margin + column * OptionColumnWidth, RowsTop + row * OptionRowHeight};
+  const QPoint designed(Margin + column * OptionColumnWidth, RowsTop + row * OptionRowHeight);
+  return ScaleRect(QRect(designed, QSize(1, 1)), LayoutScale()).topLeft();
 }
 
 void TfOptions::CreateRows() {
@@ -155,13 +161,23 @@ void TfOptions::CreateButtons() {
 }
 
 void TfOptions::LayOut() {
-  const int width = std::max(FGrid.Columns * OptionColumnWidth, 3 * ButtonWidth + 4 * Margin);
-  const int height = FGrid.Rows * OptionRowHeight + ButtonOkHeight + RowsTop + BottomGap;
+  const QSizeF scale = LayoutScale();
+  const QRect designed(0, 0, std::max(FGrid.Columns * OptionColumnWidth, 3 * ButtonWidth + 4 * Margin),
+                       FGrid.Rows * OptionRowHeight + ButtonOkHeight + RowsTop + BottomGap);
+  const QRect margin = ScaleRect(QRect(0, 0, Margin, Margin), scale);
+  int width = ScaleRect(designed, scale).width();
+  // A caption widened to fit its text pushed its row's editor right: the rows decide the width.
+  for (const auto& row : Rows)
+    for (const QWidget* control : std::initializer_list<const QWidget*>{row->Label, row->Editor, row->DialogButton, row->DefaultButton})
+      if (control) width = std::max(width, control->geometry().right() + 1 + margin.width());
+  const int height = ScaleRect(designed, scale).height();
   SetClientSize(width, height);
   const std::array<QWidget*, 3> buttons = {ButtonOk, ButtonCancel, ButtonApply};
-  PlaceButtonRow(buttons, width, height);
-  Bevel1->setGeometry(Margin, Bevel1Top, width - 2 * Margin, BevelHeight);
-  Bevel2->setGeometry(Margin, ButtonOk->y() - Margin - BevelHeight, width - 2 * Margin, BevelHeight);
+  PlaceButtonRow(buttons, width, height, scale);
+  const QRect bevel = ScaleRect(QRect(Margin, Bevel1Top, 1, BevelHeight), scale);
+  Bevel1->setGeometry(margin.width(), bevel.y(), width - 2 * margin.width(), bevel.height());
+  Bevel2->setGeometry(margin.width(), ButtonOk->y() - margin.height() - bevel.height(), width - 2 * margin.width(),
+                      bevel.height());
   StretchComboBox(*ComboBoxTemplate);
 }
 

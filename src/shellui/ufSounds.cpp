@@ -19,7 +19,6 @@
 namespace {
 constexpr int Margin = 8, ButtonRowHeight = 40, PlayingCheckMs = 100;
 // Event, Enabled and Length; File Name takes the rest.
-constexpr int FixedColumnsWidth = 234;
 enum { ciEvent, ciEnabled, ciFileName, ciLength };
 }  // namespace
 
@@ -104,12 +103,20 @@ void TfSounds::CreateButtons() {
 
 void TfSounds::Resized() {
   const int width = ClientWidth(), height = ClientHeight();
-  DViewSounds->setGeometry(Margin, Margin, width - 2 * Margin, std::max(0, height - Margin - ButtonRowHeight));
-  DViewSounds->Columns[ciFileName].Width = std::max(3, DViewSounds->width() - FixedColumnsWidth);
+  const QSizeF scale = LayoutScale();
+  // The grid's top-left margin and, as a size, its right margin and the button row below it.
+  const QRect margin = ScaleRect(QRect(Margin, Margin, Margin, ButtonRowHeight), scale);
+  DViewSounds->setGeometry(margin.x(), margin.y(), width - margin.x() - margin.width(),
+                           std::max(0, height - margin.y() - margin.height()));
+  // The file name takes what the other columns, widened to their captions, leave.
+  int fixedColumnsWidth = 0;
+  for (int column : {ciEvent, ciEnabled, ciLength}) fixedColumnsWidth += DViewSounds->Columns[column].Width;
+  DViewSounds->Columns[ciFileName].Width = std::max(3, DViewSounds->width() - fixedColumnsWidth);
   DViewSounds->Resort();
-  ButtonMusic->setGeometry(Margin, height - 32, 76, 24);
+  const QRect music = ScaleRect(QRect(Margin, 32, 76, 24), scale);
+  ButtonMusic->setGeometry(music.x(), height - music.y(), music.width(), music.height());
   QWidget* const row[] = {ButtonOk, ButtonCancel, ButtonApply};
-  PlaceButtonRow(row, width, height);
+  PlaceButtonRow(row, width, height, LayoutScale());
 }
 
 void TfSounds::GetData(std::string& Data, std::int32_t Column, std::int32_t Row) const {

@@ -19,6 +19,7 @@
 #include "ui/uDApplication.h"
 #include "ui/uDButton.h"
 #include "ui/uDLabel.h"
+#include "ui/uDView.h"
 
 TDForm* MainForm = nullptr;
 
@@ -413,22 +414,24 @@ void TDForm::FitDesign() {
                      std::max(0, designed.height() - extent.bottom() - 1));
   const QSizeF scale = DesignScale(font());
   ScaleDesign(scale);
+  for (TDView* view : FClient->findChildren<TDView*>()) view->FitColumnsToCaptions();
   WidenForTexts();
   GrowToHoldControls(FSizeGiven ? designed : QSize(qRound(designed.width() * scale.width()),
                                                       qRound(designed.height() * scale.height())),
                      QSize(qRound(margin.width() * scale.width()), qRound(margin.height() * scale.height())));
 }
 
-void TDForm::ScaleDesign(QSizeF Scale) {
-  if (Scale == QSizeF(1, 1)) return;
+QRect TDForm::ScaleRect(QRect Designed, QSizeF Scale) {
   const auto x = [&](int Value) { return qRound(Value * Scale.width()); };
   const auto y = [&](int Value) { return qRound(Value * Scale.height()); };
-  for (QWidget* control : DesignedControls()) {
-    const QRect place = control->geometry();
-    control->setGeometry(x(place.x()), y(place.y()), x(place.right() + 1) - x(place.x()),
-                         y(place.bottom() + 1) - y(place.y()));
-  }
-  if (minimumSize() != QSize(0, 0)) setMinimumSize(x(minimumWidth()), y(minimumHeight()));
+  return {x(Designed.x()), y(Designed.y()), x(Designed.right() + 1) - x(Designed.x()),
+          y(Designed.bottom() + 1) - y(Designed.y())};
+}
+
+void TDForm::ScaleDesign(QSizeF Scale) {
+  if (Scale == QSizeF(1, 1)) return;
+  for (QWidget* control : DesignedControls()) control->setGeometry(ScaleRect(control->geometry(), Scale));
+  if (minimumSize() != QSize(0, 0)) setMinimumSize(ScaleRect(QRect(QPoint(), minimumSize()), Scale).size());
 }
 
 // A wider control pushes the controls right of it on its rows along, so that none is covered.

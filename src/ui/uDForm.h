@@ -87,6 +87,10 @@ class TDForm : public QWidget {
 
   // How much larger than designed the layout is drawn for Font (see the .cpp for the metrics).
   static QSizeF DesignScale(const QFont& Font);
+  // A designed place drawn at Scale: edges are scaled, so that neighbours stay neighbours.
+  static QRect ScaleRect(QRect Designed, QSizeF Scale);
+  // The scale the designed places now stand at: 1 before the first showing, then DesignScale.
+  QSizeF LayoutScale() const { return FDesignFitted ? DesignScale(font()) : QSizeF(1, 1); }
   // The controls whose places the form's design gives: the client area's own children.
   QList<QWidget*> DesignedControls() const;
 

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <cmath>
 #include <algorithm>
 #include <exception>
 #include <numeric>
@@ -179,6 +180,24 @@ void TDView::ApplyFontZoom() {
   zoomed.setPixelSize(std::max<std::int32_t>(1, std::int32_t(RoundHalfAway((long double)DefaultFontHeight * Zoom()))));
   setFont(zoomed);
   FRowHeight = QFontMetrics(zoomed).height() + 5;
+  UpdateWidths();
+  UpdateContent();
+}
+
+void TDView::FitColumnsToCaptions() {
+  const QFontMetrics metrics(font());
+  for (TColumn& column : Columns) {
+    if (column.Width == 0) continue;
+    // PaintHeader's text rectangle: 3 pixels in from each edge, at the zoomed font.
+    const double needed = metrics.horizontalAdvance(QString::fromStdString(column.Caption)) + 7;
+    column.Width = std::max(column.Width, std::int32_t(std::ceil(needed / Zoom())));
+  }
+  UpdateWidths();
+  UpdateContent();
+}
+
+void TDView::SetColumnWidth(std::int32_t Index, std::int32_t Width) {
+  Columns.at(std::size_t(Index)).Width = Width;
   UpdateWidths();
   UpdateContent();
 }

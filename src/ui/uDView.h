@@ -110,6 +110,9 @@ class TDView : public TDImage {
   TTextFilter& Filter();
 
   void AddColumn(const std::string& Caption, std::int32_t Width, bool OwnerDraw, bool Sortable, TAlignment Alignment);
+  // Widens each column of its own width whose header caption would be shortened.
+  void FitColumnsToCaptions();
+  void SetColumnWidth(std::int32_t Index, std::int32_t Width);
   void SetColumnCount(std::int32_t Count);
   void SetRowCount(std::int32_t Count);
   void SelectAll();

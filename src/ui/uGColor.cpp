@@ -317,7 +317,7 @@ void TfGColor::CreateButtons() {
 
 void TfGColor::Resized() {
   QWidget* const row[] = {ButtonOk, ButtonCancel, ButtonApply};
-  PlaceButtonRow(row, ClientWidth(), ClientHeight());
+  PlaceButtonRow(row, ClientWidth(), ClientHeight(), LayoutScale());
 }
 
 void TfGColor::Open(const std::string& Caption, TColor Color, TColor Default, const TColorApplyProc& Apply) {
@@ -436,7 +436,7 @@ void TfGColor::FillStrip(TDImage& Image, int Index) {
     marker = DivRound(Hue(HLS) * w, 1530);
   } else {
     const int value = Index < 3 ? ByteOf(std::uint32_t(RGB), Index) : ByteOf(HLS, HLSByte(Index));
-    marker = DivRound(value * 255, w - 1);
+    marker = DivRound(value * (w - 1), 255);
   }
   bitmap.Line(marker, 0, marker, bottom, ContrastColor(CurrentColor), ef16);
 }

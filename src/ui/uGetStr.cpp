@@ -69,7 +69,7 @@ void TfGetStr::ConnectComponents() {
 
 void TfGetStr::Resized() {
   const std::array<QWidget*, 2> row = {ButtonOK, ButtonCancel};
-  PlaceButtonRow(row, ClientWidth(), ClientHeight());
+  PlaceButtonRow(row, ClientWidth(), ClientHeight(), LayoutScale());
   ButtonCur->setGeometry(8, ButtonOK->y(), ButtonOK->width(), ButtonOK->height());
   ButtonDef->setGeometry(92, ButtonOK->y(), ButtonOK->width(), ButtonOK->height());
 }

@@ -155,7 +155,7 @@ void TValueDialog::EndNonModal(bool Ok) {
 
 void TValueDialog::Resized() {
   const std::array<QWidget*, 3> row = {ButtonOk, ButtonCancel, ButtonApply};
-  PlaceButtonRow(row, ClientWidth(), ClientHeight());
+  PlaceButtonRow(row, ClientWidth(), ClientHeight(), LayoutScale());
 }
 
 void TValueDialog::showEvent(QShowEvent* Event) {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <cstring>
 #include <filesystem>
@@ -42,6 +43,17 @@ std::string ReadAll(const fs::path& Name) {
 void WriteAll(const fs::path& Name, const std::string& Text) {
   fs::create_directories(Name.parent_path());
   std::ofstream(Name, std::ios::binary) << Text;
+}
+
+// Polls until Condition holds or the deadline passes.
+template <class F>
+bool Eventually(F Condition) {
+  const QDeadlineTimer deadline(DeadlineMs);
+  while (!Condition()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(10);
+  }
+  return true;
 }
 
 class ProgramRuns : public ::testing::Test {
@@ -77,7 +89,6 @@ class ProgramRuns : public ::testing::Test {
                   const QProcessEnvironment& Extra = {}) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(Extra);
     const std::pair<const char*, const char*> dirs[] = {{"HOME", "home"},         {"XDG_DATA_HOME", "data"},
                                                         {"XDG_CONFIG_HOME", "config"}, {"XDG_CACHE_HOME", "cache"},
                                                         {"XDG_RUNTIME_DIR", "run"},    {"TMPDIR", "tmp"}};
@@ -85,6 +96,7 @@ class ProgramRuns : public ::testing::Test {
     environment.insert("PATH", QString::fromStdString((Root / "bin").string()) + ":" + environment.value("PATH"));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("SDL_AUDIODRIVER", "dummy");
+    environment.insert(Extra);
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(QString::fromStdString(Root.string()));
     process->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -99,17 +111,6 @@ class ProgramRuns : public ::testing::Test {
     const QStringList chosen = {"--gtest_also_run_disabled_tests",
                                 QString("--gtest_filter=ProcessPart.DISABLED_") + Name};
     return Start(chosen + Arguments, QCoreApplication::applicationFilePath().toStdString(), Extra);
-  }
-
-  // Polls until Condition holds or the deadline passes.
-  template <class F>
-  static bool Eventually(F Condition) {
-    const QDeadlineTimer deadline(DeadlineMs);
-    while (!Condition()) {
-      if (deadline.hasExpired()) return false;
-      QThread::msleep(10);
-    }
-    return true;
   }
 
   // Another process holds the installation's lock.
@@ -486,6 +487,73 @@ TEST_F(ProgramRuns, MinimizedOnTheCommandLine) {
     part.insert("TL_PART_REPORT", QString::fromStdString(report.string()));
     EXPECT_EQ(ExitCode(StartPart("StartUpReport", c.Arguments, part)), 0);
     EXPECT_EQ(ReadAll(report), c.Report);
+  }
+}
+
+// An X server of its own with openbox managing it, for as long as the object lives.
+class TFramedDisplay {
+ public:
+  static bool Available() {
+    return !QStandardPaths::findExecutable("Xvfb").isEmpty() && !QStandardPaths::findExecutable("openbox").isEmpty() &&
+           !QStandardPaths::findExecutable("xprop").isEmpty();
+  }
+  TFramedDisplay() {
+    // The server picks a free display and writes its number.
+    FServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    if (!FServer.waitForReadyRead(DeadlineMs)) return;
+    Name = ":" + QString::fromUtf8(FServer.readLine()).trimmed();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", Name);
+    FManager.setProcessEnvironment(environment);
+    FManager.start("openbox", {"--sm-disable"});
+    // The manager owns the screen once it has set its root property.
+    Managed = Eventually([&] {
+      QProcess property;
+      property.setProcessEnvironment(environment);
+      property.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+      return property.waitForFinished(DeadlineMs) && property.readAllStandardOutput().contains("window id");
+    });
+  }
+  ~TFramedDisplay() {
+    for (QProcess* process : {&FManager, &FServer}) {
+      process->terminate();
+      if (!process->waitForFinished(DeadlineMs)) process->kill();
+    }
+  }
+  QString Name;
+  bool Managed = false;
+
+ private:
+  QProcess FServer, FManager;
+};
+
+// The first start opens Global Options; on a desktop the frame goes around its client area, so
+// that OK, Cancel and Apply and every row stay in sight, whatever the language's text lengths.
+TEST_F(ProgramRuns, GlobalOptionsAtFirstStartShowWholeUnderAWindowManager) {
+  if (!TFramedDisplay::Available()) GTEST_SKIP() << "needs Xvfb, openbox and xprop";
+  TFramedDisplay display;
+  ASSERT_TRUE(display.Managed) << "openbox did not take display " << display.Name.toStdString();
+  for (const char* language : {"C", "cs_CZ.UTF-8"}) {
+    SCOPED_TRACE(language);
+    fs::remove_all(UserDir());
+    const fs::path report = Root / "report.txt";
+    fs::remove(report);
+    QProcessEnvironment desktop;
+    desktop.insert("QT_QPA_PLATFORM", "xcb");
+    desktop.insert("DISPLAY", display.Name);
+    desktop.insert("LC_ALL", language);
+    desktop.insert("QT_PLUGIN_PATH", TL_TEST_BINARY_DIR "/probe");
+    desktop.insert("QT_QPA_GENERIC_PLUGINS", "optionsprobe");
+    desktop.insert("TL_PROBE_REPORT", QString::fromStdString(report.string()));
+    QProcess& program = Start({}, Program, desktop);
+    EXPECT_TRUE(Eventually([&] { return ReadAll(report).ends_with("done\n"); })) << ReadAll(report);
+    program.kill();
+    program.waitForFinished(DeadlineMs);
+    const std::string text = ReadAll(report);
+    for (const char* button : {"ButtonOk=", "ButtonCancel=", "ButtonApply="})
+      EXPECT_NE(text.find(std::string("\n") + button), std::string::npos) << button << " not shown\n" << text;
+    EXPECT_EQ(text.find("hidden="), std::string::npos) << text;
+    EXPECT_NE(text.find("frame="), std::string::npos) << text;
   }
 }
 }  // namespace

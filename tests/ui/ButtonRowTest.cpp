@@ -28,7 +28,7 @@ TEST(ButtonRow, VisibleButtonsStandFromTheRightHiddenOnesTakeNoPlace) {
       buttons[i]->setGeometry(-1, -1, 1, 1);
       buttons[i]->setVisible(c.Visible[i]);
     }
-    PlaceButtonRow(buttons, 400, 300);
+    PlaceButtonRow(buttons, 400, 300, QSizeF(1, 1));
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
       if (c.ExpectedX[i] < 0) {

@@ -36,8 +36,10 @@ TEST_F(FormBackground, GradientWithoutTextureIsThePlainColour) {
   form.SetClientSize(120, 80);
   form.show();
   form.UpdateBackBitmap(true);
-  ASSERT_EQ(form.BackBitmap.Width(), 120);
-  ASSERT_EQ(form.BackBitmap.Height(), 80);
+  // The designed size, scaled to the font once shown.
+  ASSERT_EQ(form.BackBitmap.Width(), form.ClientWidth());
+  ASSERT_EQ(form.BackBitmap.Height(), form.ClientHeight());
+  ASSERT_GE(form.ClientWidth(), 120);
   EXPECT_TRUE(Uniform(form.BackBitmap));
   EXPECT_EQ(form.BackBitmap.PixelToColor(*form.BackBitmap.GetPixAddr(5, 5)), ColorToRGB(form.Color()));
 }
@@ -57,7 +59,8 @@ TEST_F(FormBackground, NoneEmptiesTheBitmapAndStandardFollowsTheClientSize) {
   form.SetBackground(baNone);
   EXPECT_TRUE(form.BackBitmap.Empty());
   form.SetBackground(baStandard);
-  EXPECT_EQ(form.BackBitmap.Width(), 60);
+  EXPECT_EQ(form.BackBitmap.Width(), form.ClientWidth());
+  EXPECT_GE(form.ClientWidth(), 60);
   EXPECT_TRUE(Uniform(form.BackBitmap));
   form.SetClientSize(90, 30);
   EXPECT_EQ(form.BackBitmap.Width(), 90);
@@ -73,7 +76,8 @@ TEST_F(FormBackground, OpenGLBackgroundsPaintTheBitmap) {
     form.SetClientSize(50, 30);
     form.show();
     form.SetBackground(mode);
-    EXPECT_EQ(form.BackBitmap.Width(), 50) << int(mode);
+    EXPECT_EQ(form.BackBitmap.Width(), form.ClientWidth()) << int(mode);
+    EXPECT_GE(form.ClientWidth(), 50) << int(mode);
     const QImage shown = form.Client()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(25, 15), QColor(20, 160, 60)) << int(mode);
   }
