@@ -10,6 +10,7 @@
 #include "platform/LargeBuffer.h"
 #include "shell/uDictionary.h"
 #include "shell/uMsg.h"
+#include "shell/uParams.h"
 #include "ui/uBusyCursor.h"
 #include "ui/uDIniFileUi.h"
 #include "ui/uOpenDialog.h"
@@ -19,6 +20,10 @@ TfMain* fMain = nullptr;
 void CreateMainForm() {
   CommonCreate();
   fMain = new TfMain();
+  // Tree files on the command line, this start's or a later one's, are solved as Read Tree does.
+  RegisterParam("--file", "", [](std::string_view Token) {
+    if (fMain) fMain->SolveFile(ExpandDir(std::string(Token)));
+  });
   CommonForm(*fMain);
 }
 
@@ -103,22 +108,29 @@ bool TfMain::ChooseTreeFile(std::string& FileName) {
 }
 
 void TfMain::ButtonTreeClick(TDButton& Sender) {
-  std::string fileName, text;
-  if (Sender.Tag == 0 && !ChooseTreeFile(fileName)) return;
+  std::string fileName;
+  if (Sender.Tag != 0)
+    Solve(UserDir, true);
+  else if (ChooseTreeFile(fileName))
+    Solve(fileName, false);
+}
+
+void TfMain::SolveFile(const std::string& FileName) { Solve(FileName, false); }
+
+void TfMain::Solve(const std::string& Source, bool Samples) {
+  std::string text;
   std::size_t refused = 0;
   bool solved;
   {
     const TBusyCursor busy;
-    if (Sender.Tag != 0)
-      ReadSamples(UserDir, text);
+    if (Samples)
+      ReadSamples(Source, text);
     else
-      ReadStringFromFile(fileName, text);
+      ReadStringFromFile(Source, text);
     solved = SolveAndShow(text, refused);
   }
   // The solver has freed its tree, so the window goes on as after any run.
-  if (!solved)
-    ErrorMessage("Not enough memory to solve %1: %2 bytes were asked for.",
-                 {Sender.Tag != 0 ? UserDir : fileName, std::to_string(refused)});
+  if (!solved) ErrorMessage("Not enough memory to solve %1: %2 bytes were asked for.", {Source, std::to_string(refused)});
 }
 
 bool TfMain::SolveAndShow(const std::string& Text, std::size_t& Refused) {

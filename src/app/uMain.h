@@ -31,6 +31,8 @@ class TfMain : public TDForm {
   // Read Tree... (Tag 0) and Read Samples (Tag 1).
   void ButtonTreeClick(TDButton& Sender);
   void ButtonGenerateSamplesClick();
+  // Solves a tree file as Read Tree... does after its dialog.
+  void SolveFile(const std::string& FileName);
 
  protected:
   void Resized() override;
@@ -40,6 +42,8 @@ class TfMain : public TDForm {
   void FormCreate();
   void FormResize();
   bool ChooseTreeFile(std::string& FileName);
+  // Source is a tree file, or with Samples the folder of the sample files.
+  void Solve(const std::string& Source, bool Samples);
   // Solves Text, shows the answers and appends the times; false when memory ran out, with the
   // size asked for in Refused.
   bool SolveAndShow(const std::string& Text, std::size_t& Refused);

@@ -24,8 +24,10 @@
 #include "shell/uAbout.h"
 #include "shell/uCommon.h"
 #include "shell/uDictionary.h"
+#include "shell/uLog.h"
 #include "shell/uMsg.h"
 #include "shell/uMsgDlg.h"
+#include "shell/uParams.h"
 #include "ui/uDLabel.h"
 #include "ui/uDView.h"
 #include "ui/uSysInfo.h"
@@ -200,6 +202,23 @@ TEST_F(CzechDialogs, TheMessageDialogLeavesNoTextInEnglish) {
   ExpectTranslated(english, czech, {"OK", "Left", "Right"});
   for (const char* shown : {"Žádná zpráva nebyla nalezena.", "Kritická chyba", "Ano všem", "Už nezobrazovat"})
     EXPECT_NE(std::find(czech.begin(), czech.end(), QString(shown)), czech.end()) << shown;
+}
+
+TEST_F(CzechDialogs, TheParametersAreShownAsTheyAreTypedWithCzechDescriptions) {
+  Dictionary = new TDictionary();
+  RegisterLogParam();
+  RegisterShellParams();
+  std::vector<QString> texts;
+  TMsgDlgDriver driver({GatherTexts(texts)});
+  HelpParams();
+  FreeParams();
+  EXPECT_TRUE(driver.Finished());
+  const QString shown = texts.size() > 0 ? QStringList(texts.begin(), texts.end()).join('\n') : QString();
+  for (const char* line : {"'-Log'\t\tÚroveň protokolování: 'Confirmation|Debug|Information|Warning|Error|FatalError|None'",
+                           "'-Help'\t\tZobrazí tuto nápovědu", "'-Exit'\t\tUkončí program", "Parametr\tPopis"})
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(line))) << line << "\n" << shown.toStdString();
+  for (const char* translatedName : {"Konec", "Protokol\t", "Nápověda\t"})
+    EXPECT_FALSE(shown.contains(QString::fromUtf8(translatedName))) << translatedName;
 }
 
 std::vector<QString> SystemInfoTexts() {
