@@ -50,7 +50,10 @@ std::string OsText(const TOsVersion& Version) {
 
 std::string CpuText(const TSystemInfo& Info) {
   const std::string& separator = RegionalSettings.ListSeparator;
-  const std::string name = CpuName(Info.Vendor, CpuFamily(Info.Signature), CpuModel(Info.Signature));
+  // The system's own name knows processors far newer than the table.
+  const std::string name = Info.ModelName.empty()
+                               ? CpuName(Info.Vendor, CpuFamily(Info.Signature), CpuModel(Info.Signature))
+                               : Info.ModelName;
   // The name is never empty: unknown processors are named so.
   std::string text = name + separator;
   const auto field = [](const char* Caption, std::uint32_t Value) {
