@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
   MainLog = &errors;
 
   int exitCode = 0;
-  if (!options.GenerateDir.empty() && !WriteSamples(AsDir(options.GenerateDir))) exitCode = 1;
+  if (!options.GenerateDir.empty() && WriteSamples(AsDir(options.GenerateDir)) != SampleFileCount)
+    exitCode = 1;
   TRun run(options.ShowTime, !options.TimeFile.empty());
   TLargeBuffer bytes;
   std::string_view text;

@@ -1,18 +1,24 @@
 #include "app/uMain.h"
 #include "shell/uCommon.h"
 
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QTimer>
+#include <algorithm>
 
 #include "app/uTreeBatch.h"
+#include "app/uTreeRun.h"
 #include "app/uTreeSolver.h"
+#include "core/uMath.h"
+#include "core/uStrings.h"
 #include "core/uOutputFormat.h"
 #include "files/uDIniFile.h"
-#include "platform/LargeBuffer.h"
 #include "shell/uDictionary.h"
 #include "shell/uMsg.h"
 #include "shell/uParams.h"
 #include "ui/uBusyCursor.h"
 #include "ui/uDIniFileUi.h"
+#include "ui/uDLabel.h"
 #include "ui/uOpenDialog.h"
 
 TfMain* fMain = nullptr;
@@ -28,6 +34,10 @@ void CreateMainForm() {
 }
 
 namespace {
+// How often a run's answers and progress are taken in: often enough to look live, seldom enough
+// that the window keeps nearly all of its time.
+constexpr int RunPollMs = 50;
+
 TDButton* NewButton(const char* Name, QWidget* Parent, QRect Place, const char* Caption) {
   auto* button = new TDButton(Name, Parent, Caption);
   button->setGeometry(Place);
@@ -38,6 +48,22 @@ TDMemo* NewMemo(const char* Name, QWidget* Parent, QRect Place) {
   auto* memo = new TDMemo(Name, Parent);
   memo->setGeometry(Place);
   return memo;
+}
+
+// The translated Text with "%1", "%2", ... replaced by Values as they are.
+std::string Filled(const char* Text, std::initializer_list<std::string> Values) {
+  std::string text = Translate(Text);
+  int number = 0;
+  for (const std::string& value : Values) Replace(text, "%" + std::to_string(++number), value);
+  return text;
+}
+
+std::string Count(std::uint64_t Value) { return NumberToText(std::int64_t(Value), 0, ofRegional); }
+
+std::string ProgressText(const TTreeRun& Run) {
+  return Filled("%1 of %2 read; %3 trees solved", {BytesToText(std::int64_t(Run.BytesRead()), ofRegional),
+                                                     BytesToText(std::int64_t(Run.BytesTotal()), ofRegional),
+                                                     Count(Run.TreesSolved())});
 }
 
 QMenu* NewMenu(QMenuBar* Bar, const char* Name, const char* Caption) {
@@ -67,6 +93,17 @@ TfMain::TfMain() : TDForm("fMain") {
   Options1 = NewMenu(menu, "Options1", "Options");
   Help1 = NewMenu(menu, "Help1", "Help");
 
+  LabelProgress = new TDLabel("LabelProgress", client);
+  LabelProgress->setGeometry(144, 40, 169, 17);
+  // In the place of Generate Samples, which waits while a run lasts.
+  ButtonStop = NewButton("ButtonStop", client, {208, 8, 105, 25}, "&Stop");
+  LabelProgress->hide();
+  ButtonStop->hide();
+  RunTimer = new QTimer(this);
+  RunTimer->setInterval(RunPollMs);
+  connect(RunTimer, &QTimer::timeout, this, [this] { PollRun(); });
+  connect(ButtonStop, &QPushButton::clicked, this, [this] { StopRun(); });
+
   connect(ButtonTree, &QPushButton::clicked, this, [this] { ButtonTreeClick(*ButtonTree); });
   connect(ButtonSamples, &QPushButton::clicked, this, [this] { ButtonTreeClick(*ButtonSamples); });
   connect(ButtonGenerateSamples, &QPushButton::clicked, this, [this] { ButtonGenerateSamplesClick(); });
@@ -79,6 +116,9 @@ TfMain::TfMain() : TDForm("fMain") {
 }
 
 TfMain::~TfMain() {
+  // The workers use the solver's tree: they end first.
+  Run.reset();
+  Stopping.reset();
   FreeTree(Root);
   if (fMain == this) fMain = nullptr;
 }
@@ -95,11 +135,19 @@ bool TfMain::CloseQuery() {
 
 void TfMain::Resized() { FormResize(); }
 
+void TfMain::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier && Running())
+    StopRun();
+  else
+    TDForm::keyPressEvent(Event);
+}
+
 void TfMain::FormResize() {
   const int left = MemoOutput->x(), top = MemoOutput->y();
   const int width = ClientWidth() - 2 * left, height = (ClientHeight() - top - 16) / 2;
   MemoOutput->setGeometry(left, top, width, height);
   MemoParser->setGeometry(MemoParser->x(), top + height + 8, width, height);
+  LabelProgress->resize(std::max(0, ClientWidth() - left - LabelProgress->x()), LabelProgress->height());
 }
 
 bool TfMain::ChooseTreeFile(std::string& FileName) {
@@ -118,47 +166,89 @@ void TfMain::ButtonTreeClick(TDButton& Sender) {
 void TfMain::SolveFile(const std::string& FileName) { Solve(FileName, false); }
 
 void TfMain::Solve(const std::string& Source, bool Samples) {
-  std::string text;
-  std::size_t refused = 0;
-  bool solved;
-  {
-    const TBusyCursor busy;
-    if (Samples)
-      ReadSamples(Source, text);
-    else
-      ReadStringFromFile(Source, text);
-    solved = SolveAndShow(text, refused);
-  }
-  // The solver has freed its tree, so the window goes on as after any run.
-  if (!solved) ErrorMessage("Not enough memory to solve %1: %2 bytes were asked for.", {Source, std::to_string(refused)});
+  Pending.push_back({Source, Samples});
+  StartNext();
 }
 
-bool TfMain::SolveAndShow(const std::string& Text, std::size_t& Refused) {
-  TTimeBlock times;
+void TfMain::StartNext() {
+  // The solver is one per process: a stopped run's worker ends its tree first.
+  if (Stopping && Stopping->Finished()) Stopping.reset();
+  if (Run || Stopping || Pending.empty()) return;
+  const TRunRequest request = Pending.front();
+  Pending.pop_front();
+  Times = TTimeBlock();
+  RunStarted = ReadTimer();
+  Run = std::make_unique<TTreeRun>(request.Source, request.Samples);
+  for (TDButton* button : {ButtonTree, ButtonSamples, ButtonGenerateSamples}) button->SetEnabled(false);
+  RunTimer->start();
+}
+
+void TfMain::TakeAnswers() {
+  std::vector<TTreeAnswer> answers;
+  Run->TakeAnswers(answers);
+  if (answers.empty()) return;
   const bool showAnswers = ButtonOutput->Down(), showTimes = ButtonTime->Down();
   const std::string timeCaption = Translate("Time:") + " ";
   std::string lines;
-  bool solved = true;
-  try {
-    SolveTrees(Text, [&](const std::string& Answer, std::uint64_t Ticks) {
-      const std::string seconds = ElapsedSeconds(Ticks, ofRegional);
-      if (showAnswers) lines.append(Answer).push_back('\n');
-      times.Add(seconds);
-      if (showTimes) lines.append(timeCaption).append(seconds).push_back('\n');
-    });
-  } catch (const TOutOfMemory& Failure) {
-    Refused = Failure.Size;
-    solved = false;
+  for (const TTreeAnswer& answer : answers) {
+    const std::string seconds = ElapsedSeconds(answer.Ticks, ofRegional);
+    if (showAnswers) lines.append(answer.Answer).push_back('\n');
+    Times.Add(seconds);
+    if (showTimes) lines.append(timeCaption).append(seconds).push_back('\n');
   }
-  if (!lines.empty()) {
-    lines.pop_back();
-    MemoOutput->AddLines(lines);
+  if (lines.empty()) return;
+  lines.pop_back();
+  MemoOutput->AddLines(lines);
+}
+
+void TfMain::ShowProgress() {
+  // Short runs end before anything shows.
+  if (!LabelProgress->isVisible() && ReadTimer() - RunStarted < TimerFrequency / 2) return;
+  LabelProgress->SetCaption(ProgressText(*Run));
+  LabelProgress->show();
+  ButtonGenerateSamples->hide();
+  ButtonStop->show();
+}
+
+void TfMain::PollRun() {
+  if (!Run) {
+    StartNext();
+    if (!Run && !Stopping) RunTimer->stop();
+    return;
   }
-  times.AppendTo(UserDir + "Time.txt");
-  return solved;
+  const bool finished = Run->Finished();
+  TakeAnswers();
+  if (finished)
+    EndRun();
+  else
+    ShowProgress();
+}
+
+void TfMain::StopRun() {
+  if (!Run) return;
+  Run->Stop();
+  EndRun();
+}
+
+void TfMain::EndRun() {
+  TakeAnswers();
+  std::unique_ptr<TTreeRun> run = std::move(Run);
+  Times.AppendTo(UserDir + "Time.txt");
+  LabelProgress->hide();
+  ButtonStop->hide();
+  ButtonGenerateSamples->show();
+  for (TDButton* button : {ButtonTree, ButtonSamples, ButtonGenerateSamples}) button->SetEnabled(true);
+  const std::string source = ExpandDir(run->Source());
+  const std::size_t refused = run->Finished() ? run->Refused() : 0;
+  if (run->Finished() && run->Empty()) MemoParser->AddLines(Filled("No tree in %1.", {source}));
+  // A stopped worker may still be inside a tree: it is let go once that ends.
+  if (!run->Finished()) Stopping = std::move(run);
+  if (refused) ErrorMessage("Not enough memory to solve %1: %2 bytes were asked for.", {source, std::to_string(refused)});
+  StartNext();
 }
 
 void TfMain::ButtonGenerateSamplesClick() {
   const TBusyCursor busy;
-  WriteSamples(UserDir);
+  const unsigned written = WriteSamples(UserDir);
+  MemoParser->AddLines(Filled("%1 of %2 sample files written to %3.", {Count(written), Count(SampleFileCount), UserDir}));
 }

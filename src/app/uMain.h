@@ -2,14 +2,20 @@
 // the times to "Time.txt", and generates the samples.
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <string>
 
+#include "app/uTreeBatch.h"
 #include "files/uFiles.h"
 #include "ui/uDButton.h"
 #include "ui/uDForm.h"
 #include "ui/uDMemo.h"
 
 class QMenu;
+class QTimer;
+class TDLabel;
+class TTreeRun;
 
 class TfMain : public TDForm {
  public:
@@ -27,26 +33,51 @@ class TfMain : public TDForm {
   QMenu* File1;
   QMenu* Options1;
   QMenu* Help1;
+  // Shown while a run lasts: what it has done, and the way to end it (also Escape).
+  TDLabel* LabelProgress;
+  TDButton* ButtonStop;
 
   // Read Tree... (Tag 0) and Read Samples (Tag 1).
   void ButtonTreeClick(TDButton& Sender);
   void ButtonGenerateSamplesClick();
-  // Solves a tree file as Read Tree... does after its dialog.
+  // Solves a tree file as Read Tree... does after its dialog; after the run in progress.
   void SolveFile(const std::string& FileName);
+  // A run reads or solves on its worker.
+  bool Running() const { return Run != nullptr; }
+  // Ends the run in progress: the answers so far stay, and their times go to "Time.txt".
+  void StopRun();
 
  protected:
   void Resized() override;
   bool CloseQuery() override;
+  // Escape stops a run.
+  void keyPressEvent(QKeyEvent* Event) override;
 
  private:
   void FormCreate();
   void FormResize();
   bool ChooseTreeFile(std::string& FileName);
-  // Source is a tree file, or with Samples the folder of the sample files.
+  // Source is a tree file, or with Samples the folder of the sample files; queued behind the
+  // run in progress.
   void Solve(const std::string& Source, bool Samples);
-  // Solves Text, shows the answers and appends the times; false when memory ran out, with the
-  // size asked for in Refused.
-  bool SolveAndShow(const std::string& Text, std::size_t& Refused);
+  void StartNext();
+  // Moves the answers found so far into the memo and the time block, and shows the progress.
+  void TakeAnswers();
+  void ShowProgress();
+  void PollRun();
+  void EndRun();
+
+  struct TRunRequest {
+    std::string Source;
+    bool Samples;
+  };
+  std::deque<TRunRequest> Pending;
+  std::unique_ptr<TTreeRun> Run;
+  // A stopped run whose worker still finishes its tree; the next starts after it.
+  std::unique_ptr<TTreeRun> Stopping;
+  TTimeBlock Times;
+  QTimer* RunTimer;
+  std::uint64_t RunStarted = 0;
 };
 
 extern TfMain* fMain;

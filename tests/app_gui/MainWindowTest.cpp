@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QTest>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "app/uTreeSolver.h"
 #include "files/uFiles.h"
 #include "shell/uCommon.h"
+#include "ui/uDLabel.h"
 
 namespace fs = std::filesystem;
 
@@ -95,7 +97,16 @@ class MainWindow : public ::testing::Test {
     Form->OpenDialog1 = std::move(dialog);
     Form->show();
   }
-  void Click(TDButton* Button) { QTest::mouseClick(Button, Qt::LeftButton); }
+  // Clicks and waits until the run it started, if any, has ended.
+  void Click(TDButton* Button) {
+    QTest::mouseClick(Button, Qt::LeftButton);
+    WaitUntilIdle();
+  }
+  void WaitUntilIdle() {
+    const QDeadlineTimer deadline(60000);
+    while (Form->Running() && !deadline.hasExpired()) QTest::qWait(5);
+    ASSERT_FALSE(Form->Running());
+  }
   std::vector<std::string> Memo() const { return Lines(Form->MemoOutput->Text()); }
   std::string TimeFile() const { return FileText(UserDir + "Time.txt"); }
 
@@ -299,3 +310,84 @@ TEST_F(MainWindow, AnUnreadableTreeFileIsAskedAboutInTheDialog) {
   MessagePresenter = answering;
   fs::permissions(locked, fs::perms::owner_all);
 }
+
+namespace {
+// Many one-node trees whose values count 0, 1, ..., 255, 0, ...: the answers show their order.
+std::string CountingTrees(std::size_t Count) {
+  std::string text;
+  text.reserve(Count * 10);
+  for (std::size_t i = 0; i < Count; ++i) text += "(" + std::to_string(i % 256) + ",) ()\n";
+  return text;
+}
+
+bool AnswersCount(const std::vector<std::string>& Memo) {
+  for (std::size_t i = 0; i < Memo.size(); ++i)
+    if (Memo[i] != std::to_string(i % 256) + " ") return false;
+  return true;
+}
+
+TEST_F(MainWindow, ALongRunLeavesTheWindowFreeShowsItsProgressAndStopsKeepingTheAnswers) {
+  const std::string chosen = UserDir + "Many.txt";
+  std::ofstream(chosen) << CountingTrees(3000000);
+  Dialog->Choice = chosen;
+  Click(Form->ButtonTime);
+  QTest::mouseClick(Form->ButtonTree, Qt::LeftButton);
+  // The click has returned while the worker reads and solves.
+  ASSERT_TRUE(Form->Running());
+  EXPECT_FALSE(Form->ButtonTree->isEnabled());
+  QTest::qWait(700);
+  ASSERT_TRUE(Form->Running()) << "the run ended too soon to be seen";
+  EXPECT_TRUE(Form->LabelProgress->isVisible());
+  EXPECT_TRUE(Form->ButtonStop->isVisible());
+  EXPECT_NE(Form->LabelProgress->Caption().find("read"), std::string::npos) << Form->LabelProgress->Caption();
+  QTest::keyClick(Form.get(), Qt::Key_Escape);
+  EXPECT_FALSE(Form->Running());
+  EXPECT_FALSE(Form->LabelProgress->isVisible());
+  EXPECT_TRUE(Form->ButtonTree->isEnabled());
+  const std::vector<std::string> memo = Memo();
+  EXPECT_LT(memo.size(), 3000000u);
+  EXPECT_TRUE(AnswersCount(memo));
+  // The block in Time.txt holds a time for each answer shown.
+  EXPECT_EQ(Lines(TimeFile()).size(), memo.size() + 1);
+  // The next run waits for the stopped worker, then goes as usual.
+  std::ofstream(UserDir + "Two.txt") << "(1,) () (2,) ()\n";
+  Dialog->Choice = UserDir + "Two.txt";
+  Form->MemoOutput->clear();
+  Click(Form->ButtonTree);
+  EXPECT_EQ(Memo(), (std::vector<std::string>{"1 ", "2 "}));
+}
+
+TEST_F(MainWindow, FilesGivenDuringARunAreSolvedAfterItInTheirOrder) {
+  const std::string first = UserDir + "First.txt", second = UserDir + "Second.txt";
+  std::ofstream(first) << CountingTrees(300000);
+  std::ofstream(second) << "(7,) ()\n";
+  Click(Form->ButtonTime);
+  Form->SolveFile(first);
+  Form->SolveFile(second);
+  WaitUntilIdle();
+  std::vector<std::string> memo = Memo();
+  ASSERT_EQ(memo.size(), 300001u);
+  EXPECT_EQ(memo.back(), "7 ");
+  memo.pop_back();
+  EXPECT_TRUE(AnswersCount(memo));
+  const std::vector<std::string> times = Lines(TimeFile());
+  ASSERT_EQ(times.size(), 300001u + 2);
+  EXPECT_EQ(times[300001], "----");
+}
+// What gives no answer still says what it did, in the lower memo.
+TEST_F(MainWindow, GeneratingAndFilesWithoutATreeSayWhatHappened) {
+  Click(Form->ButtonGenerateSamples);
+  std::vector<std::string> said = {"42 of 42 sample files written to " + UserDir + "."};
+  EXPECT_EQ(Lines(Form->MemoParser->Text()), said);
+  // Empty, blank, or only the UTF-8 mark: the solver finds no tree.
+  for (const char* text : {"", " \n\n", "\xEF\xBB\xBF"}) {
+    const std::string file = UserDir + "Empty " + std::to_string(said.size()) + ".txt";
+    std::ofstream(file, std::ios::binary) << text;
+    Dialog->Choice = file;
+    Click(Form->ButtonTree);
+    said.push_back("No tree in " + file + ".");
+    EXPECT_EQ(Lines(Form->MemoParser->Text()), said) << text;
+  }
+  EXPECT_TRUE(Memo().empty());
+}
+}  // namespace
