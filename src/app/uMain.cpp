@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 #include "app/uTreeBatch.h"
 #include "app/uTreeRun.h"
@@ -37,6 +38,9 @@ namespace {
 // How often a run's answers and progress are taken in: often enough to look live, seldom enough
 // that the window keeps nearly all of its time.
 constexpr int RunPollMs = 50;
+// The memo's share of the main thread while answers wait, and the answers added in one step.
+constexpr std::uint64_t SliceMs = 15;
+constexpr std::size_t AnswersPerSlice = 512;
 
 TDButton* NewButton(const char* Name, QWidget* Parent, QRect Place, const char* Caption) {
   auto* button = new TDButton(Name, Parent, Caption);
@@ -183,22 +187,32 @@ void TfMain::StartNext() {
   RunTimer->start();
 }
 
-void TfMain::TakeAnswers() {
-  std::vector<TTreeAnswer> answers;
-  Run->TakeAnswers(answers);
-  if (answers.empty()) return;
+// Answers wait in Backlog until the memo takes them, a slice at a time: a click between two
+// slices is answered at once, however many answers the worker finds meanwhile.
+void TfMain::ShowAnswers(std::uint64_t Budget) {
   const bool showAnswers = ButtonOutput->Down(), showTimes = ButtonTime->Down();
   const std::string timeCaption = Translate("Time:") + " ";
+  const std::uint64_t start = ReadTimer();
   std::string lines;
-  for (const TTreeAnswer& answer : answers) {
-    const std::string seconds = ElapsedSeconds(answer.Ticks, ofRegional);
-    if (showAnswers) lines.append(answer.Answer).push_back('\n');
-    Times.Add(seconds);
-    if (showTimes) lines.append(timeCaption).append(seconds).push_back('\n');
+  while (ReadTimer() - start < Budget) {
+    if (Shown == Backlog.size()) {
+      Backlog.clear();
+      Shown = 0;
+      Run->TakeAnswers(Backlog);
+      if (Backlog.empty()) return;
+    }
+    lines.clear();
+    for (const std::size_t end = std::min(Backlog.size(), Shown + AnswersPerSlice); Shown < end; ++Shown) {
+      const TTreeAnswer& answer = Backlog[Shown];
+      const std::string seconds = ElapsedSeconds(answer.Ticks, ofRegional);
+      if (showAnswers) lines.append(answer.Answer).push_back('\n');
+      Times.Add(seconds);
+      if (showTimes) lines.append(timeCaption).append(seconds).push_back('\n');
+    }
+    if (lines.empty()) continue;
+    lines.pop_back();
+    MemoOutput->AddLines(lines);
   }
-  if (lines.empty()) return;
-  lines.pop_back();
-  MemoOutput->AddLines(lines);
 }
 
 void TfMain::ShowProgress() {
@@ -216,12 +230,16 @@ void TfMain::PollRun() {
     if (!Run && !Stopping) RunTimer->stop();
     return;
   }
+  // Read first: once it is finished, the answers taken below are its last.
   const bool finished = Run->Finished();
-  TakeAnswers();
-  if (finished)
+  ShowAnswers(TimerFrequency * SliceMs / 1000);
+  const bool caughtUp = Shown == Backlog.size();
+  if (finished && caughtUp) {
     EndRun();
-  else
-    ShowProgress();
+    return;
+  }
+  ShowProgress();
+  RunTimer->setInterval(caughtUp ? RunPollMs : 0);
 }
 
 void TfMain::StopRun() {
@@ -231,8 +249,10 @@ void TfMain::StopRun() {
 }
 
 void TfMain::EndRun() {
-  TakeAnswers();
+  // What the worker found is shown, however long that takes: it holds few answers unshown.
+  ShowAnswers(std::numeric_limits<std::uint64_t>::max());
   std::unique_ptr<TTreeRun> run = std::move(Run);
+  RunTimer->setInterval(RunPollMs);
   Times.AppendTo(UserDir + "Time.txt");
   LabelProgress->hide();
   ButtonStop->hide();

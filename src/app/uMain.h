@@ -5,8 +5,10 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/uTreeBatch.h"
+#include "app/uTreeRun.h"
 #include "files/uFiles.h"
 #include "ui/uDButton.h"
 #include "ui/uDForm.h"
@@ -15,7 +17,6 @@
 class QMenu;
 class QTimer;
 class TDLabel;
-class TTreeRun;
 
 class TfMain : public TDForm {
  public:
@@ -61,8 +62,9 @@ class TfMain : public TDForm {
   // run in progress.
   void Solve(const std::string& Source, bool Samples);
   void StartNext();
-  // Moves the answers found so far into the memo and the time block, and shows the progress.
-  void TakeAnswers();
+  // Takes the answers found so far and moves them into the memo and the time block for at most
+  // Budget timer ticks.
+  void ShowAnswers(std::uint64_t Budget);
   void ShowProgress();
   void PollRun();
   void EndRun();
@@ -73,6 +75,9 @@ class TfMain : public TDForm {
   };
   std::deque<TRunRequest> Pending;
   std::unique_ptr<TTreeRun> Run;
+  std::vector<TTreeAnswer> Backlog;
+  // Of Backlog, in the memo already.
+  std::size_t Shown = 0;
   // A stopped run whose worker still finishes its tree; the next starts after it.
   std::unique_ptr<TTreeRun> Stopping;
   TTimeBlock Times;

@@ -1,6 +1,7 @@
 #include "app/uTreeRun.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "app/uTreeBatch.h"
@@ -25,10 +26,21 @@ TTreeRun::~TTreeRun() {
   FWorker.join();
 }
 
+void TTreeRun::Stop() {
+  {
+    const std::lock_guard lock(FAnswersLock);
+    FStopAsked = true;
+  }
+  FAnswersTaken.notify_one();
+}
+
 void TTreeRun::TakeAnswers(std::vector<TTreeAnswer>& Into) {
-  const std::lock_guard lock(FAnswersLock);
-  std::move(FAnswers.begin(), FAnswers.end(), std::back_inserter(Into));
-  FAnswers.clear();
+  {
+    const std::lock_guard lock(FAnswersLock);
+    std::move(FAnswers.begin(), FAnswers.end(), std::back_inserter(Into));
+    FAnswers.clear();
+  }
+  FAnswersTaken.notify_one();
 }
 
 void TTreeRun::Work() {
@@ -65,7 +77,9 @@ void TTreeRun::Solve(const std::string& Text) {
   try {
     SolveTrees(Text, [this](const std::string& Answer, std::uint64_t Ticks) {
       {
-        const std::lock_guard lock(FAnswersLock);
+        // The window shows answers slower than they come: what waits stays bounded.
+        std::unique_lock lock(FAnswersLock);
+        FAnswersTaken.wait(lock, [this] { return FAnswers.size() < MaxWaiting || FStopAsked; });
         FAnswers.push_back({Answer, Ticks});
       }
       ++FTreesSolved;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -27,12 +28,14 @@ class TTreeRun {
   bool Samples() const { return FSamples; }
   // Asks the worker to end after the block it reads or the tree it solves; the answers so far
   // stay.
-  void Stop() { FStopAsked = true; }
+  void Stop();
   bool StopAsked() const { return FStopAsked; }
   // The worker has ended: every answer it found is waiting or taken.
   bool Finished() const { return FFinished; }
-  // Moves the answers found since the last call to the end of Into, in input order.
+  // Moves the answers found since the last call to the end of Into, in input order. The worker
+  // waits while MaxWaiting answers are not taken.
   void TakeAnswers(std::vector<TTreeAnswer>& Into);
+  static constexpr std::size_t MaxWaiting = 2048;
 
   std::uint64_t BytesRead() const { return FBytesRead; }
   // 0 while unknown.
@@ -58,6 +61,7 @@ class TTreeRun {
   std::size_t FRefused = 0;
   bool FEmpty = false;
   std::mutex FAnswersLock;
+  std::condition_variable FAnswersTaken;
   std::vector<TTreeAnswer> FAnswers;
   std::thread FWorker;
 };
