@@ -48,9 +48,14 @@ TDButton* NewButton(const char* Name, QWidget* Parent, QRect Place, const char* 
   return button;
 }
 
+// The program writes the memos; the user reads, selects and copies, and Tab moves on.
 TDMemo* NewMemo(const char* Name, QWidget* Parent, QRect Place) {
   auto* memo = new TDMemo(Name, Parent);
   memo->setGeometry(Place);
+  memo->setReadOnly(true);
+  memo->setUndoRedoEnabled(false);
+  memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  memo->setTabChangesFocus(true);
   return memo;
 }
 
@@ -71,7 +76,8 @@ std::string ProgressText(const TTreeRun& Run) {
 }
 
 QMenu* NewMenu(QMenuBar* Bar, const char* Name, const char* Caption) {
-  QMenu* menu = Bar->addMenu(QString::fromStdString(Translate(Caption)));
+  // Translated with the form, which keeps the accelerator.
+  QMenu* menu = Bar->addMenu(Caption);
   menu->setObjectName(Name);
   return menu;
 }
@@ -84,23 +90,23 @@ TfMain::TfMain() : TDForm("fMain") {
   MemoParser = NewMemo("MemoParser", client, {8, 272, 305, 225});
   OpenDialog1 = std::make_unique<TOpenDialog>(this, Translate("Tree format file"));
   ButtonGenerateSamples = NewButton("ButtonGenerateSamples", client, {208, 8, 105, 25}, "&Generate Samples");
-  ButtonSamples = NewButton("ButtonSamples", client, {88, 8, 81, 25}, "&Read Samples");
+  ButtonSamples = NewButton("ButtonSamples", client, {88, 8, 81, 25}, "Read &Samples");
   ButtonSamples->Tag = 1;
-  ButtonOutput = NewButton("ButtonOutput", client, {8, 40, 65, 17}, "&Output");
+  ButtonOutput = NewButton("ButtonOutput", client, {8, 40, 65, 17}, "O&utput");
   ButtonTime = NewButton("ButtonTime", client, {72, 40, 65, 17}, "&Time");
   for (TDButton* toggle : {ButtonOutput, ButtonTime}) {
     toggle->AutoChange = true;
     toggle->SetDown(true);
   }
   QMenuBar* menu = MainMenu();
-  File1 = NewMenu(menu, "File1", "File");
-  Options1 = NewMenu(menu, "Options1", "Options");
-  Help1 = NewMenu(menu, "Help1", "Help");
+  File1 = NewMenu(menu, "File1", "&File");
+  Options1 = NewMenu(menu, "Options1", "&Options");
+  Help1 = NewMenu(menu, "Help1", "&Help");
 
   LabelProgress = new TDLabel("LabelProgress", client);
   LabelProgress->setGeometry(144, 40, 169, 17);
   // In the place of Generate Samples, which waits while a run lasts.
-  ButtonStop = NewButton("ButtonStop", client, {208, 8, 105, 25}, "&Stop");
+  ButtonStop = NewButton("ButtonStop", client, {208, 8, 105, 25}, "Sto&p");
   LabelProgress->hide();
   ButtonStop->hide();
   RunTimer = new QTimer(this);

@@ -149,6 +149,7 @@ std::string UsageText() {
       "\n" + Translate("A window already running gets the command line instead.") + "\n\n" +
       ParamsUsage({{"--help, -h", "Prints this help and ends"}, {"--version", "Prints the version and ends"}});
   FreeParams();
+  FreeToolkitTranslation();
   delete std::exchange(Dictionary, nullptr);
   return text;
 }
@@ -191,6 +192,7 @@ void CommonCreate() {
   IniFile = new TDIniFile(MainIniFile);
   IniFile->RegisterRW(RWFunction<&CommonRWOptions>());
   Dictionary = new TDictionary();
+  LoadToolkitTranslation();
   SetSplashHider([] { HideSplashScreen(true); });
   if (GlobalParams[goShowSplashScreenWhenApplicationStarts].Bool() &&
       commandLine.find("-Minimized") == std::string::npos)

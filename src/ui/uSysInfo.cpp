@@ -146,6 +146,8 @@ void TfSysInfo::AddButtonOk(int Row) {
   ButtonOk = new TDButton("ButtonOk", Client(), "&OK");
   ButtonOk->setGeometry(FormWidth - Margin - 75, RowTop(Row) + 4, 75, 25);
   ButtonOk->setDefault(true);
+  // The window's only way out: Escape takes it too.
+  ButtonOk->Cancel = true;
   connect(ButtonOk, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
 }
 

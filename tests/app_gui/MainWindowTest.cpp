@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDeadlineTimer>
 #include <QMenu>
 #include <QTest>
@@ -124,8 +126,8 @@ TEST_F(MainWindow, ComponentsStandAtTheirPlacesWithTheirCaptions) {
   };
   for (const Case& c : {Case{Form->ButtonTree, {8, 8, 75, 25}, "&Read Tree...", 0},
                         Case{Form->ButtonGenerateSamples, {208, 8, 105, 25}, "&Generate Samples", 0},
-                        Case{Form->ButtonSamples, {88, 8, 81, 25}, "&Read Samples", 1},
-                        Case{Form->ButtonOutput, {8, 40, 65, 17}, "&Output", 0},
+                        Case{Form->ButtonSamples, {88, 8, 81, 25}, "Read &Samples", 1},
+                        Case{Form->ButtonOutput, {8, 40, 65, 17}, "O&utput", 0},
                         Case{Form->ButtonTime, {72, 40, 65, 17}, "&Time", 0}}) {
     EXPECT_EQ(c.Button->geometry(), c.Place) << c.Caption;
     EXPECT_EQ(c.Button->Caption(), c.Caption);
@@ -389,5 +391,29 @@ TEST_F(MainWindow, GeneratingAndFilesWithoutATreeSayWhatHappened) {
     EXPECT_EQ(Lines(Form->MemoParser->Text()), said) << text;
   }
   EXPECT_TRUE(Memo().empty());
+}
+// The answers are read, selected and copied, never typed over; Tab leaves the memo.
+TEST_F(MainWindow, TheMemosAreReadOnlyAndTabMovesOn) {
+  std::ofstream(UserDir + "One.txt") << "(5,) ()\n";
+  Dialog->Choice = UserDir + "One.txt";
+  Click(Form->ButtonTree);
+  const std::string before = Form->MemoOutput->Text();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  for (TDMemo* memo : {Form->MemoOutput, Form->MemoParser}) {
+    memo->setFocus();
+    ASSERT_TRUE(memo->hasFocus());
+    QTest::keyClicks(memo, "abc");
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_FALSE(memo->document()->isUndoAvailable());
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_FALSE(memo->hasFocus()) << memo->objectName().toStdString();
+  }
+  EXPECT_EQ(Form->MemoOutput->Text(), before);
+  EXPECT_TRUE(Form->MemoParser->Text().empty());
+  Form->MemoOutput->setFocus();
+  QTest::keyClick(Form->MemoOutput, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Form->MemoOutput, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), before);
 }
 }  // namespace

@@ -94,6 +94,23 @@ TEST(ButtonToggle, PlainButtonStaysUpAndDisabledIgnoresClicks) {
   EXPECT_FALSE(disabled.Down());
 }
 
+// Not the default button alone: the keyboard's place shows on any button.
+TEST(ButtonFace, TheFocusIsDrawnOnEveryButton) {
+  QWidget window;
+  auto* plain = new TDButton("ButtonPlainFocus", &window, "Plain");
+  auto* other = new TDButton("ButtonOtherFocus", &window, "Other");
+  plain->setGeometry(0, 0, 75, 25);
+  other->setGeometry(0, 30, 75, 25);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  other->setFocus();
+  const QImage unfocused = plain->grab().toImage();
+  plain->setFocus();
+  ASSERT_TRUE(plain->hasFocus());
+  EXPECT_NE(plain->grab().toImage(), unfocused);
+}
+
 TEST(ButtonFace, DownToggleIsDrawnDifferentlyFromUp) {
   const auto button = PaintedButton("ButtonFaceA", "Output", {65, 17});
   button->AutoChange = true;

@@ -92,6 +92,13 @@ TEST_F(SysInfoWindow, FreshStartAndUnknownProcessorAndLongNames) {
   EXPECT_EQ(fSysInfo->EditOS->cursorPosition(), 0);
 }
 
+TEST_F(SysInfoWindow, EscapeClosesIt) {
+  fSysInfo = new TfSysInfo(nullptr);
+  fSysInfo->show();
+  QTest::keyClick(fSysInfo, Qt::Key_Escape);
+  EXPECT_EQ(fSysInfo->ModalResult(), mrOk);
+}
+
 TEST_F(SysInfoWindow, ADialogThatStaysOnTopWithReadOnlyEdits) {
   fSysInfo = new TfSysInfo(nullptr);
   EXPECT_EQ(fSysInfo->Caption(), "System Info");
