@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The one entry script: ./do setup | build | run | screenshot | test | package | bench | sanitize [thread] | fuzz [seconds [target]]
+# The one entry script: ./do setup | build | run | screenshot | test | package | bench | sanitize [thread] | fuzz [seconds [target]] | format
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -10,7 +10,7 @@ THREAD_TESTS=(test_shell)
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  time ccache
+  time ccache clang-format python3
   qt6-base-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
   fontconfig fonts-dejavu-core fonts-liberation2
   xvfb xauth
@@ -169,8 +169,19 @@ case "${1:-}" in
       exit 2
     fi
     ;;
+  format)
+    setup
+    # Only what this branch changed: untouched files keep their layout.
+    base=$(git merge-base HEAD main 2>/dev/null || git rev-parse HEAD)
+    mapfile -t changed < <({ git diff --name-only --diff-filter=d "$base"; git ls-files --others --exclude-standard; } |
+      grep -E '\.(h|cpp)$' | sort -u)
+    if ((${#changed[@]})); then
+      clang-format -i "${changed[@]}"
+      printf '%s\n' "${changed[@]}"
+    fi
+    ;;
   *)
-    echo "usage: ./do setup | build | run | screenshot | test | package | bench | sanitize [thread] | fuzz [seconds [target]]" >&2
+    echo "usage: ./do setup | build | run | screenshot | test | package | bench | sanitize [thread] | fuzz [seconds [target]] | format" >&2
     exit 2
     ;;
 esac

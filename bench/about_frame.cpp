@@ -6,7 +6,7 @@
 
 #include "WidgetBenchMain.h"
 #include "platform/Clock.h"
-#include "shell/uAbout.h"
+#include "shellui/uAbout.h"
 #include "ui/uDImage.h"
 #include "ui/uDTimer.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/uInputFormat.h"
+#include "parser/uInputFormat.h"
 #include "parser/uParserMsg.h"
 
 namespace {

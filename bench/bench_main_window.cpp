@@ -10,7 +10,7 @@
 #include "app/uMain.h"
 #include "files/uFiles.h"
 #include "shell/uDictionary.h"
-#include "shell/uDictionaryUi.h"
+#include "ui/uDictionaryUi.h"
 
 namespace {
 TfMain& SampleWindow() {

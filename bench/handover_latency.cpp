@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/uFiles.h"
-#include "shell/uMultiIns.h"
+#include "shellui/uMultiIns.h"
 #include "ui/uDApplication.h"
 
 int main(int argc, char** argv) {

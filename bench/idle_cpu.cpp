@@ -15,8 +15,8 @@
 #include "app/uMain.h"
 #include "files/uFiles.h"
 #include "platform/FileSystem.h"
-#include "shell/uCommon.h"
-#include "shell/uSplash.h"
+#include "shellui/uCommon.h"
+#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "WidgetBenchMain.h"
 #include "files/uFiles.h"
 #include "platform/FileSystem.h"
-#include "shell/uCommon.h"
-#include "shell/uMenus.h"
+#include "shell/uGlobalOptions.h"
+#include "ui/uMenus.h"
 
 namespace {
 constexpr const char* ItemNames[] = {"GlobalOptions1", "Sounds1",   "ViewIniFile1", "ViewLogFile1",

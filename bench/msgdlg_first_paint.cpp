@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/uFiles.h"
-#include "shell/uMsgDlg.h"
+#include "shellui/uMsgDlg.h"
 
 namespace {
 using TClock = std::chrono::steady_clock;

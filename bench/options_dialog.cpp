@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "WidgetBenchMain.h"
-#include "shell/uCommon.h"
-#include "shell/uOptionRow.h"
-#include "shell/ufOptions.h"
+#include "shellui/uCommon.h"
+#include "shellui/uOptionRow.h"
+#include "shellui/ufOptions.h"
 
 namespace {
 // A thousand options of the kinds a real group holds, numbers first among them.

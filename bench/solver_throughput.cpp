@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/uTreeSolver.h"
 #include "platform/FileIO.h"
+#include "solver/uTreeSolver.h"
 
 namespace {
 std::size_t CountPairs(std::string_view Text) {

@@ -12,7 +12,7 @@
 
 #include "WidgetBenchMain.h"
 #include "shell/uSounds.h"
-#include "shell/ufSounds.h"
+#include "shellui/ufSounds.h"
 #include "ui/uDView.h"
 
 namespace {

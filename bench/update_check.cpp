@@ -14,11 +14,11 @@
 
 #include "LoopbackServer.h"
 #include "app/uMain.h"
+#include "core/uMsg.h"
 #include "files/uFiles.h"
-#include "shell/uCommon.h"
-#include "shell/uMsg.h"
 #include "shell/uProjectInfo.h"
 #include "shell/uWebUpdate.h"
+#include "shellui/uCommon.h"
 #include "ui/uDApplication.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/uMsg.h"
 #include "gfx/uDBitmap.h"
-#include "shell/uMsg.h"
 
 inline int FuzzPicture(const std::uint8_t* Data, std::size_t Size, std::string_view Extension) {
   TDBitmap bitmap;

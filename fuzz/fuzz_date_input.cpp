@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/uInputFormat.h"
+#include "core/uLogger.h"
+#include "parser/uInputFormat.h"
 #include "parser/uParserMsg.h"
-#include "shell/uLogger.h"
 
 namespace {
 // Keeps impossible dates away from the message history, which would grow without end.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/uMsgDlg.h"
+#include "shellui/uMsgDlg.h"
 
 namespace {
 // The first byte gives the number of parameters; parameters follow the message, each after a NUL.

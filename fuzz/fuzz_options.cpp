@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/uMsg.h"
 #include "files/uDIniFile.h"
-#include "shell/uMsg.h"
 #include "shell/uOptions.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/uMsg.h"
 #include "files/uFiles.h"
-#include "shell/uMsg.h"
 #include "shell/uParams.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/uTreeSolver.h"
 #include "parser/uParserMsg.h"
+#include "solver/uTreeSolver.h"
 
 namespace {
 bool IsLevelOrderLine(const std::string& Answer) {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/uMsg.h"
 #include "files/uDIniFile.h"
-#include "shell/uMsg.h"
 #include "ui/uDImage.h"
 #include "ui/uDView.h"
 

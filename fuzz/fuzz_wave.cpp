@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/uMsg.h"
+#include "core/uMsg.h"
 #include "shell/uWave.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/uStrings.h"
-#include "shell/uMsgDlg.h"
+#include "shellui/uMsgDlg.h"
 #include "ui/uDButton.h"
 
 class TMsgDlgDriver {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/uAbout.h"
-#include "shell/uCommon.h"
+#include "shellui/uAbout.h"
+#include "shellui/uCommon.h"
 #include "ui/uDApplication.h"
 #include "ui/uDTimer.h"
 

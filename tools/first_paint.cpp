@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "app/uMain.h"
-#include "shell/uCommon.h"
+#include "shellui/uCommon.h"
 #include "ui/uDApplication.h"
 
 namespace {

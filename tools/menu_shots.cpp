@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "core/uLogger.h"
 #include "files/uFiles.h"
-#include "shell/uCommon.h"
-#include "shell/uCommonMenu.h"
-#include "shell/uLog.h"
+#include "shell/uGlobalOptions.h"
+#include "shellui/uCommonMenu.h"
 #include "ui/uDApplication.h"
 #include "ui/uDForm.h"
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "shell/uCommon.h"
-#include "shell/uMsgDlg.h"
+#include "shellui/uCommon.h"
+#include "shellui/uMsgDlg.h"
 #include "ui/uDApplication.h"
 
 namespace {

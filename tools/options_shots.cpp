@@ -7,9 +7,9 @@
 
 #include "Photograph.h"
 #include "files/uFiles.h"
-#include "shell/uCommon.h"
-#include "shell/uOptionRow.h"
-#include "shell/ufOptions.h"
+#include "shellui/uCommon.h"
+#include "shellui/uOptionRow.h"
+#include "shellui/ufOptions.h"
 #include "ui/uDApplication.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "platform/SdlWaveOutput.h"
-#include "shell/uCommon.h"
 #include "shell/uSounds.h"
-#include "shell/ufSounds.h"
+#include "shellui/uCommon.h"
+#include "shellui/ufSounds.h"
 #include "ui/uDApplication.h"
 #include "ui/uDButton.h"
 #include "ui/uDView.h"

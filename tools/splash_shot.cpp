@@ -2,7 +2,7 @@
 #include <QPixmap>
 
 #include "files/uFiles.h"
-#include "shell/uSplash.h"
+#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 
 int main(int argc, char** argv) {

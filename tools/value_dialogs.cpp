@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Photograph.h"
-#include "shell/uCommon.h"
+#include "shellui/uCommon.h"
 #include "ui/uDApplication.h"
 #include "ui/uDLabeledEdit.h"
 #include "ui/uGetInt.h"

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/uTreeBatch.h"
-#include "app/uTreeSolver.h"
+#include "core/uLogger.h"
 #include "core/uOutputFormat.h"
 #include "files/uCharset.h"
 #include "platform/FileIO.h"
-#include "shell/uLog.h"
+#include "solver/uTreeBatch.h"
+#include "solver/uTreeSolver.h"
 
 namespace {
 constexpr const char* Usage =

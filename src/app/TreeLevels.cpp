@@ -6,7 +6,7 @@
 #include "app/uMain.h"
 #include "platform/CanberraEventSound.h"
 #include "platform/SdlWaveOutput.h"
-#include "shell/uCommon.h"
+#include "shellui/uCommon.h"
 #include "ui/uDApplication.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
 #include "app/uMain.h"
-#include "shell/uCommon.h"
+#include "shellui/uCommon.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/uTreeBatch.h"
-#include "app/uTreeRun.h"
-#include "app/uTreeSolver.h"
 #include "core/uMath.h"
+#include "core/uMsg.h"
 #include "core/uStrings.h"
 #include "core/uOutputFormat.h"
+#include "core/uTranslate.h"
 #include "files/uDIniFile.h"
-#include "shell/uDictionary.h"
-#include "shell/uMsg.h"
 #include "shell/uParams.h"
+#include "solver/uTreeBatch.h"
+#include "solver/uTreeRun.h"
+#include "solver/uTreeSolver.h"
 #include "ui/uBusyCursor.h"
 #include "ui/uDIniFileUi.h"
 #include "ui/uDLabel.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/uTreeBatch.h"
-#include "app/uTreeRun.h"
+#include "solver/uTreeBatch.h"
+#include "solver/uTreeRun.h"
 #include "files/uFiles.h"
 #include "ui/uDButton.h"
 #include "ui/uDForm.h"

@@ -6,9 +6,9 @@
 
 #include "core/uMath.h"
 #include "core/uStrings.h"
+#include "core/uTranslate.h"
 #include "platform/LocalTime.h"
 #include "platform/Locale.h"
-#include "shell/uDictionary.h"
 
 TRegionalSettings RegionalSettings = RegionalSettingsFrom(UserLocaleInfo());
 int DigitBase = 10;

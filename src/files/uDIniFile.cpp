@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "core/uEscape.h"
-#include "core/uInputFormat.h"
+#include "core/uLogger.h"
+#include "core/uMsg.h"
 #include "core/uOutputFormat.h"
 #include "core/uStrings.h"
 #include "files/uCharset.h"
 #include "files/uFiles.h"
+#include "parser/uInputFormat.h"
 #include "parser/uParserMsg.h"
-#include "shell/uLog.h"
-#include "shell/uMsg.h"
 
 TDIniFile* IniFile = nullptr;
 

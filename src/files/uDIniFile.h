@@ -1,5 +1,11 @@
 // The settings file: ordered sections of ordered key/value strings, kept in memory, saved as
 // UTF-8 text. Modules register one procedure that moves their values in either direction.
+//
+//   void RWMyOptions(bool Save) {                        // one procedure moves both ways
+//     IniFile->RWNum("My Options", "Depth", Depth, Save);
+//     IniFile->RWString("My Options", "Last File", LastFile, Save);
+//   }
+//   IniFile->RegisterRW(RWFunction<&RWMyOptions>());    // reads now; UnregisterRW writes
 #pragma once
 
 #include <cstdint>

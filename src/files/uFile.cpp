@@ -5,13 +5,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/uLogger.h"
+#include "core/uMsg.h"
 #include "core/uOutputFormat.h"
 #include "files/uCharset.h"
 #include "files/uFiles.h"
 #include "platform/FileIO.h"
 #include "platform/FileSystem.h"
-#include "shell/uLog.h"
-#include "shell/uMsg.h"
 
 std::atomic<std::uint32_t> ReadCount = 0;
 std::atomic<std::uint64_t> ReadBytes = 0;

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/uLogger.h"
 #include "core/uMath.h"
+#include "core/uMsg.h"
 #include "core/uOutputFormat.h"
 #include "core/uSorts.h"
 #include "core/uStrings.h"
 #include "files/uCharset.h"
 #include "platform/FileIO.h"
 #include "platform/LocalTime.h"
-#include "shell/uLog.h"
-#include "shell/uMsg.h"
 
 std::string StartDir, ProgramDir, GraphDir, SoundsDir, DataDir, SysDir, WinDir, ProgramFilesDir;
 std::string TempDir, AppTempDir, AppDataDir, UserDir, ExeFileName, MainIniFile, MainLogFile;

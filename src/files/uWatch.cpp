@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/uMsg.h"
 #include "core/uOutputFormat.h"
 #include "files/uFiles.h"
 #include "platform/WindowActivation.h"
-#include "shell/uMsg.h"
 
 std::vector<TWatchedFile> WatchedFiles;
 int PassRequests = 0;

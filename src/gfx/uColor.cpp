@@ -7,9 +7,9 @@
 #include <charconv>
 
 #include "core/uMath.h"
+#include "core/uMsg.h"
 #include "core/uOutputFormat.h"
-#include "shell/uDictionary.h"
-#include "shell/uMsg.h"
+#include "core/uTranslate.h"
 
 namespace {
 struct TSystemColorRole {

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "core/uMath.h"
+#include "core/uMsg.h"
+#include "files/uFiles.h"
 #include "gfx/uGif.h"
 #include "gfx/uIco.h"
 #include "gfx/uJpeg.h"
 #include "gfx/uPng.h"
 #include "gfx/uPpm.h"
 #include "gfx/uTga.h"
-#include "files/uFiles.h"
-#include "shell/uMsg.h"
 
 std::string FormTextureFileName;
 

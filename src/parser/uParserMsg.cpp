@@ -1,8 +1,8 @@
 #include "parser/uParserMsg.h"
 
+#include "core/uMsg.h"
 #include "core/uOutputFormat.h"
 #include "core/uStringList.h"
-#include "shell/uMsg.h"
 
 void TParserMessages::Add(std::int32_t Number, std::int32_t Line, std::int32_t StartColumn,
                           std::int32_t EndColumn, std::string Text, TMessageLevel Level) {

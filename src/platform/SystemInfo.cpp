@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -13,7 +14,6 @@
 #include <new>
 #include <vector>
 
-#include "core/uMath.h"
 #include "platform/Clock.h"
 #include "platform/FileIO.h"
 
@@ -183,7 +183,7 @@ TSystemInfo StartInfo() {
   ReadProcessorId(info);
   info.ModelName = ReadModelName("/");
   info.Cores = ProcessorCount();
-  info.CounterFrequency = TimerFrequency;
+  info.CounterFrequency = PerformanceFrequency();
   info.OsVersion = ReadOsVersion("/");
   info.MemoryStatus = ReadMemoryStatus("/");
   // The first reading only starts the counting.
@@ -211,13 +211,13 @@ void MeasureCpu(TSystemInfo& Info) {
   try {
     const auto buffer = std::make_unique_for_overwrite<std::uint32_t[]>(words);
     const TPinnedThread pinned;
-    const std::uint64_t startTime = ReadTimer(), startCycles = ReadCpuCounter();
+    const std::uint64_t startTime = PerformanceCounter(), startCycles = CpuCounter();
     WriteLoop(buffer.get(), words);
-    const std::uint64_t endCycles = ReadCpuCounter(), endTime = ReadTimer();
+    const std::uint64_t endCycles = CpuCounter(), endTime = PerformanceCounter();
     const std::uint64_t ticks = endTime > startTime ? endTime - startTime : 0;
     const std::uint64_t cycles = endCycles > startCycles ? endCycles - startCycles : 0;
-    Info.CpuFrequency = RatePerSecond(cycles, ticks, TimerFrequency);
-    Info.LoopRate = RatePerSecond(LoopBytes, ticks, TimerFrequency);
+    Info.CpuFrequency = RatePerSecond(cycles, ticks, PerformanceFrequency());
+    Info.LoopRate = RatePerSecond(LoopBytes, ticks, PerformanceFrequency());
   } catch (const std::bad_alloc&) {
     MeasureFailed = true;
     Info.CpuFrequency = 0;
@@ -421,5 +421,5 @@ std::uint32_t TCpuUsageMeter::Measure() {
   // No time passed, or counters that went back: the last value stands.
   if (now.Total <= last.Total || now.Idle < last.Idle) return Usage;
   const long double idleShare = static_cast<long double>(now.Idle - last.Idle) / (now.Total - last.Total);
-  return std::uint32_t(std::clamp<std::int64_t>(RoundHalfAway(10000 * (1 - idleShare)), 0, 10000));
+  return std::uint32_t(std::clamp<long long>(std::llround(10000 * (1 - idleShare)), 0, 10000));
 }

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/uLogger.h"
 #include "files/uFiles.h"
 #include "platform/DesktopEntry.h"
 #include "platform/FileSystem.h"
-#include "shell/uLog.h"
 #include "shell/uProjectInfo.h"
 
 namespace {

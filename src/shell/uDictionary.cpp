@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/uCharTable.h"
+#include "core/uLogger.h"
 #include "core/uSorts.h"
 #include "core/uStrings.h"
 #include "files/uCSVFile.h"
@@ -11,7 +12,6 @@
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "platform/Locale.h"
-#include "shell/uLog.h"
 
 TDictionary* Dictionary = nullptr;
 
@@ -88,7 +88,14 @@ class TDictionary::TBytePairs {
   std::bitset<65536> FPairs;
 };
 
+namespace {
+std::string TranslateThroughDictionary(std::string_view Text) {
+  return Dictionary ? Dictionary->Translate(Text) : std::string(Text);
+}
+}  // namespace
+
 TDictionary::TDictionary() {
+  SetTranslator(TranslateThroughDictionary);
   FindLanguages();
   // Registering reads the language at once.
   if (IniFile)
@@ -208,4 +215,3 @@ bool TDictionary::ApplyEntry(TIndex Entry, std::string& Text, std::string& Upper
   return true;
 }
 
-std::string Translate(std::string_view Text) { return Dictionary ? Dictionary->Translate(Text) : std::string(Text); }

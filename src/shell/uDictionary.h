@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/uTranslate.h"
 #include "core/uTypes.h"
 
 struct TDictEntry {
@@ -71,4 +72,3 @@ class TDictionary {
 // Null before start-up and after shut-down; texts then stay as written.
 extern TDictionary* Dictionary;
 
-std::string Translate(std::string_view Text);

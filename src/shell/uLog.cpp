@@ -6,34 +6,17 @@
 #include <utility>
 
 #include "core/uEscape.h"
+#include "core/uMsg.h"
 #include "core/uOutputFormat.h"
 #include "core/uStrings.h"
 #include "files/uCharset.h"
 #include "files/uFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
-#include "shell/uMsg.h"
 #include "shell/uParams.h"
 #include "shell/uProjectInfo.h"
 
-TLogger* MainLog = nullptr;
-
 namespace {
-// Set while this thread writes to a log: the file layer logs its own operations, which would
-// re-enter the log. Per thread, so that other threads' entries still arrive meanwhile.
-thread_local bool WritingLog = false;
-
-class TWriteGuard {
- public:
-  TWriteGuard() : FOuter(WritingLog) { WritingLog = true; }
-  ~TWriteGuard() { WritingLog = FOuter; }
-  TWriteGuard(const TWriteGuard&) = delete;
-  TWriteGuard& operator=(const TWriteGuard&) = delete;
-
- private:
-  const bool FOuter;
-};
-
 // The log InitializeLog made; the end of the program frees it if CommonFree did not.
 TLog* OwnLog = nullptr;
 const struct TLogFinalization {
@@ -122,7 +105,7 @@ TLog::~TLog() {
   Add("Finished", mlInformation);
   if (!File.Opened()) return;
   Flush();
-  const TWriteGuard guard;
+  const TLogWriteGuard guard;
   File.Close();
 }
 
@@ -149,12 +132,12 @@ void TLog::ArchiveIfTooLarge() {
 }
 
 void TLog::Add(const std::string& Line, TMessageLevel Level) {
-  if (Level < LoggingLevel || WritingLog) return;
+  if (Level < LoggingLevel || TLogWriteGuard::Active()) return;
   Add(Line, Level, Now());
 }
 
 void TLog::Add(const std::string& Line, TMessageLevel Level, double Time) {
-  if (Level < LoggingLevel || WritingLog) return;
+  if (Level < LoggingLevel || TLogWriteGuard::Active()) return;
   std::string entry = DateTimeToText(Time, 3, ofPlain);
   const std::string text = LogText(Line);
   entry.reserve(entry.size() + text.size() + 5);
@@ -169,7 +152,7 @@ void TLog::Add(const std::string& Line, TMessageLevel Level, double Time) {
 void TLog::Write(std::string_view Text) {
   int error = 0;
   {
-    const TWriteGuard guard;
+    const TLogWriteGuard guard;
     const std::lock_guard lock(FMutex);
     if (!File.Opened()) return;
     if (Immediate)
@@ -184,7 +167,7 @@ void TLog::Write(std::string_view Text) {
 void TLog::Flush() {
   int error = 0;
   {
-    const TWriteGuard guard;
+    const TLogWriteGuard guard;
     const std::lock_guard lock(FMutex);
     if (!File.Opened()) return;
     const bool written = Buffer.empty() || File.WriteStr(Buffer);
@@ -199,12 +182,6 @@ int TLog::Outcome(bool Done) {
   FFailing = !Done;
   return streakBegins ? File.LastError() : 0;
 }
-
-void MainLogAdd(const std::string& Line, TMessageLevel Level) {
-  if (MainLog) MainLog->Add(Line, Level);
-}
-
-bool LogLevelEnabled(TMessageLevel Level) { return MainLog && !WritingLog && Level >= MainLog->LoggingLevel; }
 
 namespace {
 // The level names as they are typed: no blanks.

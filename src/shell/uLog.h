@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/uLogger.h"
 #include "core/uTypes.h"
 #include "files/uFile.h"
-#include "shell/uLogger.h"
 
 // The first line of a new log; a line beginning with ';' is a comment.
 inline constexpr std::string_view LogHeader = ";Local Date Time\tType\tMessage\r\n";
@@ -53,12 +53,6 @@ class TLog : public TLogger {
   std::mutex FMutex;
 };
 
-// Null before start-up and after shut-down; entries are then dropped.
-extern TLogger* MainLog;
-
-void MainLogAdd(const std::string& Line, TMessageLevel Level);
-// Whether an entry of Level would be written: lets callers skip building long debug texts.
-bool LogLevelEnabled(TMessageLevel Level);
 // Moves an old log beside the program into MainLogFile's place, opens MainLog there and registers
 // the "Log" command-line parameter that sets its level.
 void InitializeLog();

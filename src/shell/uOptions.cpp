@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/uInputFormat.h"
+#include "core/uLogger.h"
 #include "core/uOutputFormat.h"
 #include "files/uDIniFile.h"
-#include "shell/uLog.h"
+#include "parser/uInputFormat.h"
 
 namespace {
 constexpr char ItemSeparator = '\t';

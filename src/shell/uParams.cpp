@@ -4,11 +4,11 @@
 #include <exception>
 #include <utility>
 
+#include "core/uLogger.h"
+#include "core/uMsg.h"
 #include "core/uStrings.h"
+#include "core/uTranslate.h"
 #include "files/uFiles.h"
-#include "shell/uDictionary.h"
-#include "shell/uLog.h"
-#include "shell/uMsg.h"
 
 TArrayOfString ParamNames;
 TArrayOfString ParamDescriptions;

@@ -1,10 +1,10 @@
 #include "shell/uShellExecute.h"
 
+#include "core/uLogger.h"
+#include "core/uMsg.h"
 #include "files/uFiles.h"
 #include "platform/MainThread.h"
 #include "platform/ShellOpen.h"
-#include "shell/uLog.h"
-#include "shell/uMsg.h"
 
 void ShellExecuteOpen(const std::string& FileName) {
   MainLogAdd("ShellExecute " + FileName + " ", mlDebug);

@@ -4,18 +4,14 @@
 #include <set>
 #include <utility>
 
+#include "core/uLogger.h"
+#include "core/uMsg.h"
+#include "core/uSystemSounds.h"
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "platform/EventSound.h"
 #include "platform/MainThread.h"
 #include "platform/WaveOutput.h"
-#include "shell/uLog.h"
-#include "shell/uMsg.h"
-
-const std::array<const char*, 16> SystemSoundNames = {
-    "SystemAsterisk", "Close",    "SystemHand", ".Default",       "SystemExclamation", "SystemExit",
-    "Maximize",       "MenuCommand", "MenuPopup", "Minimize",     "Open",              "AppGPFault",
-    "SystemQuestion", "RestoreDown", "RestoreUp", "SystemStart"};
 
 std::vector<TSound> Sounds;
 std::vector<TDSound> DSounds;
@@ -26,13 +22,6 @@ std::function<void()> CloseSoundsDialog;
 
 namespace {
 constexpr const char* Section = "Sounds";
-
-// By the order of SystemSoundNames.
-constexpr std::array<const char*, 16> EventSoundIds = {
-    "dialog-information", "window-close",  "dialog-error",       "bell",          "dialog-warning",
-    "service-logout",     "window-maximized", "menu-click",      "menu-popup",    "window-minimized",
-    "window-new",         "dialog-error",  "dialog-question",    "window-unmaximized", "window-unmaximized",
-    "service-login"};
 
 bool Registered = false;
 // The dialog changed the table: the settings write its entries too.
@@ -101,22 +90,6 @@ std::size_t AddSounds(const TArrayOfString& Names, bool Disabled) {
     Sounds.push_back(std::move(sound));
   }
   return first;
-}
-
-std::string EventSoundId(const std::string& Event) {
-  for (std::size_t i = 0; i < SystemSoundNames.size(); ++i)
-    if (Event == SystemSoundNames[i]) return EventSoundIds[i];
-  return "";
-}
-
-void PlayWindowsSound(const std::string& Event) {
-  MainLogAdd("Play windows sound " + Event + ".", mlDebug);
-  const std::string id = EventSoundId(Event);
-  TEventSound* player = EventSound();
-  if (id.empty() || !player) return;
-  // A desktop without a sound server or theme stays silent.
-  const std::string error = player->Play(id);
-  if (!error.empty()) MainLogAdd("Event sound " + id + " not played: " + error, mlDebug);
 }
 
 void StopSound() {

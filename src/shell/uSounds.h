@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/uSystemSounds.h"
 #include "core/uTypes.h"
 #include "shell/uWave.h"
 
@@ -37,9 +38,6 @@ struct TDSound {
   std::string FileName;
 };
 
-// The system events, in their order: "SystemAsterisk", "Close", "SystemHand", ".Default", ...
-extern const std::array<const char*, 16> SystemSoundNames;
-
 extern std::vector<TSound> Sounds;
 extern std::vector<TDSound> DSounds;
 // The framework's sounds play at all.
@@ -56,8 +54,6 @@ std::size_t AddSounds(const TArrayOfString& Names, bool Disabled);
 // it centred. Its messages are shown once no mouse button is held: a press's sound never takes
 // the click away.
 void PlayTableSound(std::size_t Index, std::int32_t X, std::int32_t Width);
-// Plays the desktop's sound for Event, such as "SystemHand".
-void PlayWindowsSound(const std::string& Event);
 // Plays a wave file in place of what is playing.
 void PlaySoundFile(const std::string& FileName);
 // A wave that could not be played (Error not empty) is told once per file in a run, and logged
@@ -71,8 +67,6 @@ std::shared_ptr<TWave> LoadSoundWave(const std::string& FileName);
 TWave* WaveOrDefaultSound(const std::string& FileName, std::shared_ptr<TWave>& Wave);
 // The entry's sound is still being heard.
 bool SoundPlaying(std::size_t Index);
-// The desktop theme's name of a system event; empty for an unknown one.
-std::string EventSoundId(const std::string& Event);
 // (Left, Right) volumes of 65536 for X within Width.
 std::pair<std::int32_t, std::int32_t> PanVolumes(std::int32_t X, std::int32_t Width);
 

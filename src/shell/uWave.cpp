@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/uMath.h"
+#include "core/uMsg.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
 #include "platform/WaveOutput.h"
-#include "shell/uMsg.h"
 
 namespace {
 constexpr const char* TruncatedText = "File truncated.";

@@ -7,15 +7,15 @@
 #include <thread>
 #include <tuple>
 
-#include "core/uInputFormat.h"
+#include "core/uLogger.h"
+#include "core/uMsg.h"
 #include "core/uStrings.h"
 #include "files/uCharset.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
+#include "parser/uInputFormat.h"
 #include "platform/LocalTime.h"
 #include "platform/MainThread.h"
-#include "shell/uLog.h"
-#include "shell/uMsg.h"
 #include "shell/uProjectInfo.h"
 #include "shell/uShellExecute.h"
 

@@ -8,9 +8,9 @@
 #include <QShowEvent>
 
 #include "files/uDIniFile.h"
-#include "shell/uDictionaryUi.h"
 #include "ui/uDButton.h"
 #include "ui/uDIniFileUi.h"
+#include "ui/uDictionaryUi.h"
 #include "ui/uTextFilter.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <csignal>
 #include <exception>
 
+#include "core/uMsg.h"
 #include "platform/MainThread.h"
 #include "platform/RepeatingTimer.h"
 #include "platform/WindowActivation.h"
-#include "shell/uMsg.h"
 #include "ui/uDForm.h"
 #include "ui/uQtRepeatingTimer.h"
 

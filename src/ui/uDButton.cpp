@@ -10,7 +10,7 @@
 #include "core/uStrings.h"
 #include "files/uFiles.h"
 #include "gfx/uGraph.h"
-#include "shell/uCommon.h"
+#include "shell/uGlobalOptions.h"
 #include "shell/uSounds.h"
 
 TColor DefaultFrameColor, CancelFrameColor, DefaultCancelFrameColor;

@@ -11,9 +11,9 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "core/uLogger.h"
 #include "files/uFiles.h"
-#include "shell/uCommon.h"
-#include "shell/uLog.h"
+#include "shell/uGlobalOptions.h"
 #include "ui/uDApplication.h"
 #include "ui/uDButton.h"
 

@@ -1,5 +1,11 @@
 // The base of every window: a client area below the menu bar painted from a background bitmap,
 // placement helpers, full screen, the icon by name and modal showing with a modal result.
+//
+//   TDForm form("fMyDialog");                            // the name keys its icon and placement
+//   form.SetCaption(Translate("My Dialog"));
+//   auto* ok = new TDButton("ButtonOK", form.Client(), "OK");
+//   QObject::connect(ok, &QPushButton::clicked, &form, [&form] { form.SetModalResult(mrOk); });
+//   if (form.ShowModal() == mrOk) { /* ... */ }          // the close box gives mrCancel
 #pragma once
 
 #include <QByteArray>

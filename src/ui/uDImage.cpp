@@ -14,10 +14,10 @@
 #include <utility>
 
 #include "core/uMath.h"
+#include "core/uMsg.h"
 #include "core/uOutputFormat.h"
 #include "files/uDIniFile.h"
 #include "platform/Clock.h"
-#include "shell/uMsg.h"
 #include "ui/uDTimer.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "core/uMath.h"
+#include "core/uMsg.h"
 #include "platform/Clock.h"
-#include "shell/uMsg.h"
 
 namespace {
 constexpr std::int64_t NoneDue = std::numeric_limits<std::int64_t>::max();

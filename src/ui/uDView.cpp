@@ -11,10 +11,10 @@
 #include <string>
 
 #include "core/uMath.h"
+#include "core/uMsg.h"
 #include "core/uSorts.h"
 #include "files/uDIniFile.h"
 #include "platform/Collation.h"
-#include "shell/uMsg.h"
 #include "ui/fFind.h"
 
 bool ScrollLockOn = false;

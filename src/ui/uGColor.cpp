@@ -14,19 +14,19 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/uInputFormat.h"
 #include "core/uMath.h"
 #include "core/uOutputFormat.h"
+#include "core/uTranslate.h"
 #include "files/uDIniFile.h"
 #include "gfx/uGraph.h"
-#include "shell/uDictionary.h"
-#include "shell/uDictionaryUi.h"
-#include "shell/uMenus.h"
+#include "parser/uInputFormat.h"
 #include "ui/uButtonRow.h"
 #include "ui/uDButton.h"
 #include "ui/uDEdit.h"
 #include "ui/uDImage.h"
 #include "ui/uDLabel.h"
+#include "ui/uDictionaryUi.h"
+#include "ui/uMenus.h"
 
 namespace {
 constexpr std::string_view Section = "ColorDialog";

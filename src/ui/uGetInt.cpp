@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/uInputFormat.h"
 #include "core/uOutputFormat.h"
-#include "shell/uDictionaryUi.h"
+#include "parser/uInputFormat.h"
 #include "ui/uDLabel.h"
 #include "ui/uDLabeledEdit.h"
 #include "ui/uDMemo.h"
 #include "ui/uDSpinButton.h"
 #include "ui/uDTrackBar.h"
+#include "ui/uDictionaryUi.h"
 
 TfGetInt* fGetInt = nullptr;
 

@@ -6,11 +6,11 @@
 #include <limits>
 
 #include "core/uStrings.h"
-#include "shell/uDictionary.h"
-#include "shell/uDictionaryUi.h"
+#include "core/uTranslate.h"
 #include "ui/uButtonRow.h"
 #include "ui/uDButton.h"
 #include "ui/uDEdit.h"
+#include "ui/uDictionaryUi.h"
 
 TfGetStr* fGetStr = nullptr;
 

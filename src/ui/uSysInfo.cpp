@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "core/uOutputFormat.h"
-#include "shell/uDictionary.h"
-#include "shell/uDictionaryUi.h"
+#include "core/uTranslate.h"
 #include "ui/uDLabel.h"
+#include "ui/uDictionaryUi.h"
 
 TfSysInfo* fSysInfo = nullptr;
 

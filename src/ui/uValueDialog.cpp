@@ -7,7 +7,7 @@
 #include <array>
 
 #include "core/uStrings.h"
-#include "shell/uDictionary.h"
+#include "core/uTranslate.h"
 #include "ui/uButtonRow.h"
 #include "ui/uDButton.h"
 #include "ui/uDMemo.h"

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/uLogger.h"
 #include "files/uFiles.h"
 #include "shell/uHandover.h"
-#include "shell/uLog.h"
-#include "shell/uMultiIns.h"
+#include "shellui/uMultiIns.h"
 
 namespace {
 class TRecordingLog : public TLogger {

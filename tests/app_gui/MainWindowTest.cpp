@@ -15,10 +15,10 @@
 #include "MessageLog.h"
 #include "MsgDlgDriver.h"
 #include "app/uMain.h"
-#include "app/uTreeSamples.h"
-#include "app/uTreeSolver.h"
 #include "files/uFiles.h"
-#include "shell/uCommon.h"
+#include "shellui/uCommon.h"
+#include "solver/uTreeSamples.h"
+#include "solver/uTreeSolver.h"
 #include "ui/uDLabel.h"
 
 namespace fs = std::filesystem;

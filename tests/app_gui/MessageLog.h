@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/uMsg.h"
+#include "core/uMsg.h"
 
 class TAnsweringPresenter : public TMessagePresenter {
  public:

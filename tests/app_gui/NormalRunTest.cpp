@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/uMain.h"
+#include "core/uLogger.h"
+#include "core/uMsg.h"
 #include "files/uFiles.h"
-#include "shell/uCommon.h"
-#include "shell/uLog.h"
-#include "shell/uMsg.h"
+#include "shellui/uCommon.h"
 
 namespace {
 TEST(NormalRun, TheLogBeginsWithStartedAndEndsWithFinished) {

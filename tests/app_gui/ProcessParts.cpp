@@ -11,12 +11,12 @@
 #include <string>
 
 #include "app/uMain.h"
+#include "core/uMsg.h"
 #include "files/uFiles.h"
 #include "platform/ShellOpen.h"
-#include "shell/uCommon.h"
-#include "shell/uMsg.h"
-#include "shell/uMultiIns.h"
-#include "shell/uSplash.h"
+#include "shellui/uCommon.h"
+#include "shellui/uMultiIns.h"
+#include "shellui/uSplash.h"
 #include "ui/uDForm.h"
 
 namespace {

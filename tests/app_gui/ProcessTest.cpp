@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "shell/uHandover.h"
-#include "shell/uMultiIns.h"
 #include "shell/uParams.h"
+#include "shellui/uMultiIns.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 
 #include "FakeClock.h"
 #include "files/uFiles.h"
-#include "shell/uSplash.h"
+#include "shellui/uSplash.h"
 #include "ui/uDTimer.h"
 
 namespace {

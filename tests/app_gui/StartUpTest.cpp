@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "app/uMain.h"
+#include "core/uMsg.h"
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "platform/LocalTime.h"
-#include "shell/uCommon.h"
 #include "shell/uDesktopEntries.h"
-#include "shell/uMsg.h"
-#include "shell/uSplash.h"
 #include "shell/uWebUpdate.h"
+#include "shellui/uCommon.h"
+#include "shellui/uSplash.h"
 
 namespace {
 struct TCheckSeen {

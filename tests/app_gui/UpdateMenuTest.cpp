@@ -14,13 +14,13 @@
 
 #include "LoopbackServer.h"
 #include "app/uMain.h"
+#include "core/uLogger.h"
+#include "core/uMsg.h"
 #include "files/uFiles.h"
 #include "platform/ShellOpen.h"
-#include "shell/uCommon.h"
-#include "shell/uLog.h"
-#include "shell/uMsg.h"
 #include "shell/uProjectInfo.h"
 #include "shell/uWebUpdate.h"
+#include "shellui/uCommon.h"
 #include "ui/uDApplication.h"
 
 namespace {

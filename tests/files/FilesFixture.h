@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/uLogger.h"
+#include "core/uMsg.h"
 #include "files/uFiles.h"
-#include "shell/uLog.h"
-#include "shell/uMsg.h"
 
 class TRecordingLog : public TLogger {
  public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/uMsg.h"
+#include "core/uMsg.h"
 
 class TScriptedPresenter : public TMessagePresenter {
  public:

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/uMsg.h"
 #include "gfx/uDBitmap.h"
 #include "gfx/uGif.h"
 #include "gfx/uIco.h"
 #include "gfx/uPng.h"
-#include "shell/uMsg.h"
 
 namespace {
 using TByteString = std::vector<std::uint8_t>;

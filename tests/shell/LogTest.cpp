@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "../files/FilesFixture.h"
+#include "core/uMsg.h"
 #include "files/uFiles.h"
 #include "platform/LocalTime.h"
 #include "shell/uLog.h"
-#include "shell/uMsg.h"
 #include "shell/uProjectInfo.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/uLog.h"
-#include "shell/uMsg.h"
+#include "core/uLogger.h"
+#include "core/uMsg.h"
 
 namespace {
 class TRecordingLog : public TLogger {

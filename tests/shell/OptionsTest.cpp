@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../files/FilesFixture.h"
-#include "core/uInputFormat.h"
 #include "files/uDIniFile.h"
+#include "parser/uInputFormat.h"
 #include "shell/uOptions.h"
 
 namespace {

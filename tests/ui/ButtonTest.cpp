@@ -12,7 +12,7 @@
 #include "gfx/uPng.h"
 #include "shell/RecordingOutput.h"
 #include "shell/WaveBytes.h"
-#include "shell/uMsg.h"
+#include "core/uMsg.h"
 #include "shell/uSounds.h"
 #include "ui/uDButton.h"
 

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/uMsg.h"
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
-#include "shell/uCommon.h"
-#include "shell/uMsg.h"
+#include "shell/uGlobalOptions.h"
 #include "ui/uDButton.h"
 #include "ui/uDForm.h"
 

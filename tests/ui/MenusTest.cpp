@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "files/uFiles.h"
-#include "shell/uCommon.h"
-#include "shell/uMenus.h"
+#include "shell/uGlobalOptions.h"
 #include "ui/uDButton.h"
 #include "ui/uDForm.h"
+#include "ui/uMenus.h"
 
 namespace {
 namespace fs = std::filesystem;

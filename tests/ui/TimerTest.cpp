@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "FakeClock.h"
-#include "shell/uMsg.h"
+#include "core/uMsg.h"
 #include "ui/uDTimer.h"
 
 namespace {
