@@ -139,6 +139,7 @@ void TfMain::FormCreate() {
 }
 
 bool TfMain::CloseQuery() {
+  FinishRun();
   if (IniFile) RWFormPos(*IniFile, *this, true);
   return true;
 }
@@ -271,6 +272,23 @@ void TfMain::EndRun() {
   if (!run->Finished()) Stopping = std::move(run);
   if (refused) ErrorMessage("Not enough memory to solve %1: %2 bytes were asked for.", {source, std::to_string(refused)});
   StartNext();
+}
+
+// Closing lets the run end: its answers are no longer shown, but their times are kept.
+void TfMain::FinishRun() {
+  if (!Run) return;
+  for (; Shown < Backlog.size(); ++Shown) Times.Add(ElapsedSeconds(Backlog[Shown].Ticks, ofRegional));
+  for (bool finished = false; !finished;) {
+    finished = Run->Finished();
+    Backlog.clear();
+    Run->TakeAnswers(Backlog);
+    for (const TTreeAnswer& answer : Backlog) Times.Add(ElapsedSeconds(answer.Ticks, ofRegional));
+  }
+  Backlog.clear();
+  Shown = 0;
+  Run.reset();
+  Times.AppendTo(UserDir + "Time.txt");
+  RunTimer->stop();
 }
 
 void TfMain::ButtonGenerateSamplesClick() {

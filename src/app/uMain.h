@@ -68,6 +68,7 @@ class TfMain : public TDForm {
   void ShowProgress();
   void PollRun();
   void EndRun();
+  void FinishRun();
 
   struct TRunRequest {
     std::string Source;
