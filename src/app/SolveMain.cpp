@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
   MainLog = &errors;
 
   int exitCode = 0;
-  if (!options.GenerateDir.empty() && !WriteSamples(AsDir(options.GenerateDir))) exitCode = 1;
+  if (!options.GenerateDir.empty() && WriteSamples(AsDir(options.GenerateDir)) != SampleFileCount)
+    exitCode = 1;
   TRun run(options.ShowTime, !options.TimeFile.empty(), options.Explain);
   TLargeBuffer bytes;
   std::string decoded;
