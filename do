@@ -66,47 +66,39 @@ case "${1:-}" in
   screenshot)
     build
     # A real X server with a window manager, so that each window is placed, framed and drawn as a
-    # user would see it.
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-first-paint build/screenshot.png >/dev/null
-    echo "build/screenshot.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-msgdlg-shots build/screenshot-msgdlg
-    # The same in Czech, from the Languages folder beside the program. Settings of their own, so
-    # that a language saved by an English run does not win over the system language.
-    czech_data=$(mktemp -d)
-    LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
-      xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-first-paint build/screenshot-cs.png >/dev/null
-    echo "build/screenshot-cs.png"
-    LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
-      xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-msgdlg-shots build/screenshot-msgdlg-cs
-    LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
-      xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-main-reports-shot build/screenshot-reports-cs.png
-    echo "build/screenshot-reports-cs.png"
-    rm -rf "$czech_data"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-main-reports-shot build/screenshot-reports.png
-    echo "build/screenshot-reports.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-label-gallery build/screenshot-labels.png
-    echo "build/screenshot-labels.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-sysinfo-window build/screenshot-sysinfo.png
-    echo "build/screenshot-sysinfo.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-value-dialogs build/screenshot-value
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-find-grid build/screenshot-find.png
-    echo "build/screenshot-find.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-image-viewer build/screenshot-image.png
-    echo "build/screenshot-image.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-sounds-shot build/screenshot-sounds.png
-    czech_data=$(mktemp -d)
-    LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
-      xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-sounds-shot build/screenshot-sounds-cs.png
-    rm -rf "$czech_data"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-splash-shot build/screenshot-splash.png
-    echo "build/screenshot-splash.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-about-shots build/screenshot-about
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-menu-shots build/screenshot-menu-texture.png build/screenshot-menu-plain.png
-    echo "build/screenshot-menu-texture.png build/screenshot-menu-plain.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-color-dialog build/screenshot-color.png
-    echo "build/screenshot-color.png"
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh build/treelevels-options-shots build/screenshot-options-global.png build/screenshot-options-kinds.png
-    echo "build/screenshot-options-global.png build/screenshot-options-kinds.png"
+    # user would see it; every picture in English and, with the suffix -cs, in Czech (from the
+    # Languages folder beside the program). Each run has settings of its own, so that a language
+    # saved by one run does not win over the system language of the next.
+    shot() { # shot SUFFIX PROGRAM OUTPUT...: an OUTPUT ending in .png is a file, any other a prefix
+      local suffix=$1 program=$2 language=C.UTF-8 data out outputs=()
+      shift 2
+      [ -z "$suffix" ] || language=cs_CZ.UTF-8
+      for out in "$@"; do
+        if [[ $out == *.png ]]; then outputs+=("${out%.png}$suffix.png"); else outputs+=("$out$suffix"); fi
+      done
+      data=$(mktemp -d)
+      LC_ALL=$language XDG_DATA_HOME="$data" \
+        xvfb-run -a -s "-screen 0 1024x768x24" scripts/with_wm.sh "build/treelevels-$program" "${outputs[@]}" >/dev/null
+      rm -rf "$data"
+      echo "${outputs[@]}"
+    }
+    for suffix in "" -cs; do
+      shot "$suffix" first-paint build/screenshot.png
+      shot "$suffix" msgdlg-shots build/screenshot-msgdlg
+      shot "$suffix" main-reports-shot build/screenshot-reports.png
+      shot "$suffix" sysinfo-window build/screenshot-sysinfo.png
+      shot "$suffix" value-dialogs build/screenshot-value
+      shot "$suffix" find-grid build/screenshot-find.png
+      shot "$suffix" image-viewer build/screenshot-image.png
+      shot "$suffix" sounds-shot build/screenshot-sounds.png
+      shot "$suffix" splash-shot build/screenshot-splash.png
+      shot "$suffix" about-shots build/screenshot-about
+      shot "$suffix" menu-shots build/screenshot-menu-texture.png build/screenshot-menu-plain.png
+      shot "$suffix" color-dialog build/screenshot-color.png
+      shot "$suffix" options-shots build/screenshot-options-global.png build/screenshot-options-kinds.png
+    done
+    # The label gallery shows the drawing effects, not a window of the program.
+    shot "" label-gallery build/screenshot-labels.png
     ;;
   test)
     build

@@ -416,6 +416,8 @@ void TDForm::FitDesign() {
   ScaleDesign(scale);
   for (TDView* view : FClient->findChildren<TDView*>()) view->FitColumnsToCaptions();
   WidenForTexts();
+  // A form that lays its controls out by its size does so before its extent is measured.
+  Resized();
   GrowToHoldControls(FSizeGiven ? designed : QSize(qRound(designed.width() * scale.width()),
                                                       qRound(designed.height() * scale.height())),
                      QSize(qRound(margin.width() * scale.width()), qRound(margin.height() * scale.height())));

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -110,29 +111,49 @@ TEST_F(MainWindow, ComponentsStandAtTheirPlacesWithTheirCaptions) {
                         Case{Form->ButtonSamples, {88, 8, 81, 25}, "Read &Samples", 1},
                         Case{Form->ButtonOutput, {8, 40, 65, 17}, "O&utput", 0},
                         Case{Form->ButtonTime, {72, 40, 65, 17}, "&Time", 0}}) {
-    EXPECT_EQ(c.Button->geometry(), c.Place) << c.Caption;
+    // The designed place drawn at the form's scale, pushed right and widened where the caption
+    // needs it to show whole.
+    const QRect designed = TDForm::ScaleRect(c.Place, Form->LayoutScale());
+    EXPECT_EQ(c.Button->y(), designed.y()) << c.Caption;
+    EXPECT_EQ(c.Button->height(), designed.height()) << c.Caption;
+    EXPECT_GE(c.Button->x(), designed.x()) << c.Caption;
+    EXPECT_GE(c.Button->width(), std::max(designed.width(), c.Button->CaptionWidth())) << c.Caption;
     EXPECT_EQ(c.Button->Caption(), c.Caption);
     EXPECT_EQ(c.Button->Tag, c.Tag) << c.Caption;
     EXPECT_EQ(c.Button->parentWidget(), Form->Client());
   }
   EXPECT_TRUE(Form->ButtonOutput->Down() && Form->ButtonOutput->AutoChange);
   EXPECT_TRUE(Form->ButtonTime->Down() && Form->ButtonTime->AutoChange);
-  EXPECT_EQ(Form->MemoOutput->pos(), QPoint(8, 56));
-  EXPECT_EQ(Form->MemoParser->x(), 8);
-  EXPECT_EQ(Form->minimumSize(), QSize(330, 192));
+  // Side by side as designed, none covering the next.
+  EXPECT_LT(Form->ButtonTree->geometry().right(), Form->ButtonSamples->x());
+  EXPECT_LT(Form->ButtonSamples->geometry().right(), Form->ButtonGenerateSamples->x());
+  EXPECT_LE(Form->ButtonOutput->geometry().right(), Form->ButtonTime->x());
+  const auto designed = [this](QRect Place) { return TDForm::ScaleRect(Place, Form->LayoutScale()); };
+  EXPECT_EQ(Form->MemoOutput->pos(), designed({8, 56, 1, 1}).topLeft());
+  EXPECT_EQ(Form->MemoParser->x(), Form->MemoOutput->x());
+  EXPECT_EQ(Form->minimumSize(), designed({0, 0, 330, 192}).size());
   EXPECT_EQ(Form->Caption(), "Tree Levels");
   EXPECT_EQ(Form->File1->objectName(), "File1");
   EXPECT_EQ(Form->Options1->objectName(), "Options1");
   EXPECT_EQ(Form->Help1->objectName(), "Help1");
 }
 
+// The memos share the client area below the buttons: equal margins left and right, one above the
+// other, 8 pixels apart and of one height, 8 pixels from the bottom (the odd one left over).
 TEST_F(MainWindow, ResizeLaysOutBothMemos) {
-  Form->SetClientSize(400, 600);
-  EXPECT_EQ(Form->MemoOutput->geometry(), QRect(8, 56, 384, 264));
-  EXPECT_EQ(Form->MemoParser->geometry(), QRect(8, 328, 384, 264));
-  Form->SetClientSize(401, 601);
-  EXPECT_EQ(Form->MemoOutput->geometry(), QRect(8, 56, 385, 264));
-  EXPECT_EQ(Form->MemoParser->geometry(), QRect(8, 328, 385, 264));
+  const QPoint designed = Form->MemoOutput->pos();
+  for (const QSize size : {QSize(400, 600), QSize(401, 601)}) {
+    SCOPED_TRACE(size.width());
+    Form->SetClientSize(size.width(), size.height());
+    const QRect output = Form->MemoOutput->geometry(), parser = Form->MemoParser->geometry();
+    EXPECT_EQ(output.topLeft(), designed);
+    EXPECT_EQ(size.width() - 1 - output.right(), output.left());
+    EXPECT_EQ(parser.left(), output.left());
+    EXPECT_EQ(parser.width(), output.width());
+    EXPECT_EQ(parser.height(), output.height());
+    EXPECT_EQ(parser.top(), output.bottom() + 1 + 8);
+    EXPECT_NEAR(size.height() - 1 - parser.bottom(), 8, 1);
+  }
 }
 
 TEST_F(MainWindow, GeneratedSamplesAreReadBackInOrderAndTimed) {

@@ -74,7 +74,8 @@ TEST_F(About, ShowsItsElementsAndKeepsTheWindowWhenClosed) {
   EXPECT_TRUE(about.isVisible());
   EXPECT_EQ(about.Caption(), "About");
   EXPECT_TRUE(about.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_EQ(about.minimumSize(), QSize(344, 451));
+  // The designed least size, drawn at the form's scale.
+  EXPECT_EQ(about.minimumSize(), TDForm::ScaleRect(QRect(0, 0, 344, 451), about.LayoutScale()).size());
   EXPECT_EQ(about.Background(), baGradient);
 
   const struct {

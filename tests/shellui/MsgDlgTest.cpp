@@ -190,15 +190,25 @@ TEST_F(MessageDialog, ASingleShortMessageHasTheDesignedComponentsAndSize) {
         {d.ButtonExit, {16, 64, 129, 23}},   {d.Image, {160, 8, 32, 32}},         {d.LabelTimeLeft, {200, 8, 73, 17}},
         {d.PanelTimeLeft, {200, 24, 73, 17}}, {d.LabelCreated, {280, 8, 153, 17}}, {d.PanelCreated, {280, 24, 153, 17}},
     };
-    for (const TPlace& p : places) EXPECT_EQ(p.Control->geometry(), p.Geometry) << p.Control->objectName().toStdString();
-    EXPECT_EQ(d.LabelX->pos(), QPoint(102, 35));
-    EXPECT_EQ(d.ClientWidth(), 441);
+    // The designed places, drawn at the form's scale.
+    const auto designed = [&d](QRect Place) { return TDForm::ScaleRect(Place, d.LayoutScale()); };
+    for (const TPlace& p : places)
+      EXPECT_EQ(p.Control->geometry(), designed(p.Geometry)) << p.Control->objectName().toStdString();
+    EXPECT_EQ(d.LabelX->pos(), designed({102, 35, 1, 1}).topLeft());
+    const int width = designed({0, 0, 441, 1}).width();
+    EXPECT_EQ(d.ClientWidth(), width);
     const int lineHeight = QFontMetrics(d.MemoMsg->font()).lineSpacing();
-    EXPECT_EQ(d.MemoMsg->geometry(), QRect(160, 48, 441 - 162, 3 * lineHeight + 6));
-    EXPECT_EQ(d.ButtonAll->geometry(), QRect(8, 48 + 3 * lineHeight + 6 + 8, 145, 23));
-    EXPECT_EQ(d.ClientHeight(), d.ButtonAll->y() + 31);
+    const QRect memo = designed({160, 48, 1, 1});
+    EXPECT_EQ(d.MemoMsg->geometry(), QRect(memo.x(), memo.y(), width - memo.x() - 2, 3 * lineHeight + 6));
+    const QRect all = designed({8, 8, 145, 23});
+    EXPECT_EQ(d.ButtonAll->geometry(),
+              QRect(all.x(), d.MemoMsg->geometry().bottom() + 1 + all.y(), all.width(), all.height()));
+    EXPECT_EQ(d.ClientHeight(), d.ButtonAll->y() + designed({0, 0, 1, 31}).height());
     ASSERT_EQ(d.AnswerButtons.size(), 1u);
-    EXPECT_EQ(d.AnswerButtons[0]->geometry(), QRect(441 - 89, d.ButtonAll->y(), 81, 23));
+    // The answer ends 8 designed pixels from the right edge, on ButtonAll's row.
+    const QSize answer = designed({0, 0, 81, 23}).size();
+    const int gap = designed({0, 0, 8, 1}).width();
+    EXPECT_EQ(d.AnswerButtons[0]->geometry(), QRect(QPoint(width - gap - answer.width(), d.ButtonAll->y()), answer));
     EXPECT_TRUE(d.AnswerButtons[0]->isDefault() && d.AnswerButtons[0]->Cancel);
     EXPECT_EQ(d.Caption(), "Information");
     EXPECT_FALSE(d.Image->pixmap().isNull());

@@ -234,7 +234,7 @@ TEST_F(OptionsDialogTest, AGroupOfEveryKind) {
   }
   // An action button stands in place of the caption, and its click reaches the caller at once.
   auto* action = EditorOf<TDButton>(*dialog, 4);
-  EXPECT_EQ(action->x(), 8);
+  EXPECT_EQ(action->x(), dialog->Row(0).Label->x());
   EXPECT_EQ(action->Caption(), "&Clear Cache");
   QTest::mouseClick(action, Qt::LeftButton);
   EXPECT_EQ(Changed, std::vector<std::size_t>{4});
@@ -585,13 +585,19 @@ TEST_F(OptionsDialogTest, TheGridFitsTheMonitorTheDialogIsShownOn) {
         dialog.move(low->geometry().topLeft() + QPoint(10, 10));
         dialog.show();
         if (dialog.screen() != low) std::_Exit(3);
+        // The grid counts designed pixels: the screen's are divided by the form's scale.
+        const QSizeF scale = dialog.LayoutScale();
+        const auto designed = [&](QSize Size) {
+          return QSize(int(Size.width() / scale.width()), int(Size.height() / scale.height()));
+        };
         const QSize frame = dialog.frameGeometry().size() - dialog.geometry().size();
-        const TOptionGrid fitting = ChooseOptionGrid(low->availableGeometry().size(), frame, 42, 25, 20);
+        const TOptionGrid fitting = ChooseOptionGrid(designed(low->availableGeometry().size()), designed(frame), 42, 25, 20);
         if (fitting == early) std::_Exit(4);  // the case would show nothing
         if (!(dialog.Grid() == fitting)) std::_Exit(5);
-        if (dialog.ClientHeight() != fitting.Rows * 32 + 25 + 42 + 24) std::_Exit(6);
+        if (dialog.ClientHeight() != TDForm::ScaleRect({0, 0, 1, fitting.Rows * 32 + 25 + 42 + 24}, scale).height())
+          std::_Exit(6);
         // Row 0 of the second column stands at the top.
-        if (dialog.Row(std::size_t(fitting.Rows)).Label->x() != 8 + 318 ||
+        if (dialog.Row(std::size_t(fitting.Rows)).Label->x() != TDForm::ScaleRect({8 + 318, 0, 1, 1}, scale).x() ||
             dialog.Row(std::size_t(fitting.Rows)).Label->y() != dialog.Row(0).Label->y())
           std::_Exit(7);
         std::_Exit(0);

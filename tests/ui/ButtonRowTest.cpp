@@ -39,3 +39,11 @@ TEST(ButtonRow, VisibleButtonsStandFromTheRightHiddenOnesTakeNoPlace) {
     }
   }
 }
+
+TEST(ButtonRow, TheDesignedPixelsAreDrawnAtTheGivenScale) {
+  QWidget client;
+  std::array<QWidget*, 2> buttons{new QWidget(&client), new QWidget(&client)};
+  PlaceButtonRow(buttons, 800, 600, QSizeF(2, 1.5));
+  EXPECT_EQ(buttons[0]->geometry(), QRect(800 - 2 * 168, 600 - 48, 152, 36));
+  EXPECT_EQ(buttons[1]->geometry(), QRect(800 - 168, 600 - 48, 152, 36));
+}

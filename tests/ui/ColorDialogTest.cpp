@@ -138,20 +138,26 @@ TEST(BasicColorTest, ColoursAndPlaces) {
 TEST_F(ColorDialog, ComponentsAndTheirPlaces) {
   TfGColor& dialog = OpenPreviewing(clRed);
   EXPECT_EQ(dialog.windowTitle(), "Pick");
-  EXPECT_EQ(dialog.ClientWidth(), 489);
-  EXPECT_EQ(dialog.ClientHeight(), 314);
+  const QSizeF scale = dialog.LayoutScale();
+  const auto designed = [&](QRect Place) { return TDForm::ScaleRect(Place, scale); };
+  EXPECT_EQ(dialog.Client()->size(), designed({0, 0, 489, 314}).size());
   EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
   const char* strips[] = {"ImageR", "ImageG", "ImageB", "ImageH", "ImageL", "ImageS"};
   for (int i = 0; i < TfGColor::StripCount; ++i) {
     EXPECT_EQ(dialog.Images[i]->objectName(), strips[i]);
-    EXPECT_EQ(dialog.Images[i]->size(), QSize(i == H ? 306 : 256, 16)) << strips[i];
+    EXPECT_EQ(dialog.Images[i]->width(), designed({0, 0, i == H ? 306 : 256, 16}).width()) << strips[i];
   }
   EXPECT_EQ(dialog.Labels[R]->Caption(), "&Red");
   EXPECT_EQ(dialog.Labels[S]->Caption(), "&Saturation");
   EXPECT_EQ(dialog.InvertButtons[B]->objectName(), "ButtonB");
   EXPECT_EQ(dialog.InvertButtons[B]->Tag, 2);
-  EXPECT_EQ(dialog.ButtonOk->geometry(), QRect(489 - 168, 314 - 32, 76, 24));
-  EXPECT_EQ(dialog.ButtonCancel->geometry(), QRect(489 - 84, 314 - 32, 76, 24));
+  // The button row: 84 designed pixels apart from the right edge, 32 above the bottom.
+  const auto inRow = [&](int Pitches) {
+    const QRect place = designed({84 * Pitches, 32, 76, 24});
+    return QRect(dialog.ClientWidth() - place.x(), dialog.ClientHeight() - place.y(), place.width(), place.height());
+  };
+  EXPECT_EQ(dialog.ButtonOk->geometry(), inRow(2));
+  EXPECT_EQ(dialog.ButtonCancel->geometry(), inRow(1));
   EXPECT_FALSE(dialog.ButtonApply->isVisible());
   EXPECT_EQ(dialog.ComboBoxBitDepth->itemText(0), "1 bit");
   EXPECT_EQ(dialog.ComboBoxBitDepth->currentText(), "32 bit");
@@ -261,42 +267,60 @@ TEST_F(ColorDialog, InvertTurnsOneChannelOver) {
   EXPECT_EQ(dialog.CurrentColor, RGBColor(255, 10, 235));
 }
 
+// The strips are drawn at the form's scale: a column stands for a share of the range.
+// The column a click picks Value of Range in: values fall to columns by width / Range.
+int PickColumn(const TDImage& Strip, int Value, int Range) { return (2 * Value * Strip.width() + Range) / (2 * Range); }
+// The column that shows Value of 0..255: the first and last columns show the ends of the range.
+int ShownColumn(int Width, int Value) { return (2 * Value * (Width - 1) + 255) / 510; }
+
 TEST_F(ColorDialog, PickingOnAStripSetsItsValue) {
   struct Case {
     int Strip;
-    int X;
+    // A value of the strip's range, or left or right of the strip.
+    int Value;
     TColor Start;
     TColor Current;
   };
+  constexpr int LeftOf = -1, RightOf = 1000;
   const Case cases[] = {
       {R, 100, clBlack, RGBColor(100, 0, 0)},
-      {G, -30, clWhite, RGBColor(255, 0, 255)},
-      {B, 400, clBlack, RGBColor(0, 0, 255)},
+      {G, LeftOf, clWhite, RGBColor(255, 0, 255)},
+      {B, RightOf, clBlack, RGBColor(0, 0, 255)},
       {L, 200, clGray, RGBColor(200, 200, 200)},
       {S, 0, clRed, RGBColor(127, 127, 127)},
-      {H, 102, clRed, clLime},  // 102 * 1530 / 306 = 510
   };
   for (const Case& c : cases) {
     TfGColor& dialog = OpenPreviewing(c.Start);
-    QTest::mousePress(dialog.Images[c.Strip], Qt::LeftButton, {}, QPoint(c.X, 8));
-    QTest::mouseRelease(dialog.Images[c.Strip], Qt::LeftButton, {}, QPoint(c.X, 8));
-    EXPECT_EQ(dialog.CurrentColor, c.Current) << c.Strip << " at " << c.X;
+    TDImage& strip = *dialog.Images[c.Strip];
+    const int x = c.Value == LeftOf ? -30 : c.Value == RightOf ? strip.width() + 100 : PickColumn(strip, c.Value, 256);
+    QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(x, 8));
+    QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(x, 8));
+    EXPECT_EQ(dialog.CurrentColor, c.Current) << c.Strip << " at " << x;
   }
+  // A third of the hue strip is green, within the hue one column covers.
+  TfGColor& dialog = OpenPreviewing(clRed);
+  TDImage& hue = *dialog.Images[H];
+  const int x = PickColumn(hue, 510, 1530);
+  QTest::mousePress(&hue, Qt::LeftButton, {}, QPoint(x, 8));
+  QTest::mouseRelease(&hue, Qt::LeftButton, {}, QPoint(x, 8));
+  EXPECT_NEAR(int(dialog.HLS & 0xFFFF), 510, 1530 / hue.width() / 2 + 1) << "at " << x;
+  EXPECT_EQ(GetGValue(dialog.CurrentColor), 255);
 }
 
 TEST_F(ColorDialog, DraggingTheHueOfAGreyChangesNothingVisibleUntilSaturationIsRaised) {
   TfGColor& dialog = OpenPreviewing(clGray);
   TDImage& hue = *dialog.Images[H];
+  const int x = PickColumn(hue, 510, 1530);
   QTest::mousePress(&hue, Qt::LeftButton, {}, QPoint(10, 8));
-  QMouseEvent move(QEvent::MouseMove, QPointF(102, 8), hue.mapToGlobal(QPointF(102, 8)), Qt::NoButton,
-                   Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(x, 8), hue.mapToGlobal(QPointF(x, 8)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(&hue, &move);
-  QTest::mouseRelease(&hue, Qt::LeftButton, {}, QPoint(102, 8));
+  QTest::mouseRelease(&hue, Qt::LeftButton, {}, QPoint(x, 8));
   EXPECT_EQ(dialog.CurrentColor, clGray);
-  EXPECT_EQ(dialog.HLS & 0xFFFF, 510u);
+  EXPECT_NEAR(int(dialog.HLS & 0xFFFF), 510, 1530 / hue.width() / 2 + 1);
   const TDBitmap& strip = Painted(hue);
-  ASSERT_EQ(strip.Width(), 306);
-  EXPECT_EQ(PixelAt(strip, 200, 8), clGray) << "the hue strip draws grey";
+  ASSERT_EQ(strip.Width(), hue.width());
+  EXPECT_EQ(PixelAt(strip, 2 * strip.Width() / 3, 8), clGray) << "the hue strip draws grey";
   Type(*dialog.Edits[S], "255");
   EXPECT_EQ(GetGValue(dialog.CurrentColor), 255);
   EXPECT_EQ(GetRValue(dialog.CurrentColor), GetBValue(dialog.CurrentColor));
@@ -305,17 +329,18 @@ TEST_F(ColorDialog, DraggingTheHueOfAGreyChangesNothingVisibleUntilSaturationIsR
 TEST_F(ColorDialog, StripsShowTheirRangeWithAMarkerAtTheValue) {
   TfGColor& dialog = OpenPreviewing(RGBColor(10, 200, 30));
   const TDBitmap& red = Painted(*dialog.Images[R]);
-  ASSERT_EQ(red.Width(), 256);
+  const int w = red.Width();
+  ASSERT_EQ(w, dialog.Images[R]->width());
   const auto at = [&](int X) { return PixelAt(red, X, 5); };
   EXPECT_EQ(at(0), RGBColor(0, 200, 30));
-  EXPECT_EQ(at(255), RGBColor(255, 200, 30));
-  EXPECT_EQ(at(128), RGBColor(128, 200, 30));
-  EXPECT_EQ(at(10), ContrastColor(dialog.CurrentColor)) << "the marker";
+  EXPECT_EQ(at(w - 1), RGBColor(255, 200, 30));
+  EXPECT_EQ(at(ShownColumn(w, 128)), RGBColor(128, 200, 30));
+  EXPECT_EQ(at(ShownColumn(w, 10)), ContrastColor(dialog.CurrentColor)) << "the marker";
   const TDBitmap& lightness = Painted(*dialog.Images[L]);
-  ASSERT_EQ(lightness.Width(), 256);
+  ASSERT_EQ(lightness.Width(), dialog.Images[L]->width());
   const auto lightnessAt = [&](int X) { return int(RGBToHLS(PixelAt(lightness, X, 15)) >> 16 & 0xFF); };
   EXPECT_LT(lightnessAt(0), 8);
-  EXPECT_GT(lightnessAt(255), 247);
+  EXPECT_GT(lightnessAt(lightness.Width() - 1), 247);
 }
 
 TEST_F(ColorDialog, SwatchClicksChooseTheirColourAndTheBorderMarksAMatch) {

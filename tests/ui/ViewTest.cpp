@@ -629,8 +629,9 @@ TEST(FindDialog, OpeningAppliesTheShownBoxesThenThePattern) {
 TEST(FindDialog, ResizingStretchesThePatternBox) {
   TfFindDialog dialog;
   dialog.show();
-  EXPECT_EQ(dialog.ClientWidth(), 244);
-  EXPECT_EQ(dialog.cbPattern->width(), 244 - dialog.cbPattern->x() - 8);
+  // The designed 244 pixels, scaled to the font.
+  EXPECT_GE(dialog.ClientWidth(), 244);
+  EXPECT_EQ(dialog.cbPattern->width(), dialog.ClientWidth() - dialog.cbPattern->x() - 8);
   dialog.SetClientSize(400, 196);
   EXPECT_EQ(dialog.cbPattern->width(), 400 - dialog.cbPattern->x() - 8);
 }
