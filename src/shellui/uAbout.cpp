@@ -89,6 +89,7 @@ TfAbout::TfAbout(QWidget* Owner) : TDForm("fAbout", Owner) {
   SetClientSize(MinWidth, MinHeight);
   for (std::size_t name = 0; name < ProjectInfoCount; ++name)
     if (!GetProjectInfo(TProjectInfoName(name)).empty()) InfoRows.push_back(TProjectInfoName(name));
+  FitNameColumn();
   TranslateForm(*this);
   FillGrid();
   if (IniFile) IniFile->RegisterRW(RWMethod<&TfAbout::RWOptions>(*this));
@@ -203,22 +204,24 @@ void TfAbout::Resized() {
   ButtonMemoryStatus->move(ButtonSysInfo->geometry().right() + 1 + Margin, buttonsTop);
   const int gridHeight = DViewAbout->PreferredHeight();
   DViewAbout->setGeometry(Margin, buttonsTop - Margin - gridHeight, width - 2 * Margin, gridHeight);
-  FitNameColumn();
   const int pagesTop = DViewAbout->y() - ButtonVersionInfo->height();
   ButtonVersionInfo->move(Margin, pagesTop);
   ButtonStatistics->move(ButtonVersionInfo->geometry().right() + 1, pagesTop);
   ImageAbout->setGeometry(Margin, Margin, width - 2 * Margin, std::max(1, pagesTop - 2 * Margin));
 }
 
-// The names take a third of the grid, or what the longest name of the page needs (a longer
-// language); the values the rest.
+// The names take a third of the grid, or what the longest name of either page needs (a longer
+// language); the values the rest. The settings may give other widths later.
 void TfAbout::FitNameColumn() {
   const QFontMetrics metrics(DViewAbout->font());
   int names = DViewAbout->width() / 3;
-  for (std::int32_t row = 0; row < DViewAbout->RowCount; ++row)
-    names = std::max(names, metrics.horizontalAdvance(QString::fromStdString(CellText(0, row))) + 8);
+  const auto fit = [&](const std::string& Name) {
+    names = std::max(names, metrics.horizontalAdvance(QString::fromStdString(Translate(Name))) + 8);
+  };
+  for (const TProjectInfoName name : InfoRows) fit(ProjectInfoDisplayNames[name]);
+  for (std::int32_t row = 0; row < StatisticsRowCount; ++row) fit(StatisticRows[row].Name);
   DViewAbout->SetColumnWidth(0, names);
-  DViewAbout->SetColumnWidth(1, std::max(3, DViewAbout->width() - names - 24));
+  DViewAbout->SetColumnWidth(1, std::max(3, 2 * DViewAbout->width() / 3 - 24 - (names - DViewAbout->width() / 3)));
 }
 
 void TfAbout::showEvent(QShowEvent* Event) {

@@ -10,6 +10,7 @@
 
 #include "core/uOutputFormat.h"
 #include "core/uStrings.h"
+#include "ui/uDForm.h"
 #include "files/uFiles.h"
 #include "parser/uInputFormat.h"
 #include "parser/uParserMsg.h"
@@ -117,6 +118,12 @@ TOptionRow::TOptionRow(const TOption& Option, std::size_t Index, QWidget& Parent
   }
   if (const std::string text = DefaultText(); !text.empty()) SetHint(DefaultPrefix + text);
   ConnectEditor();
+}
+
+void TOptionRow::Rescale(QSizeF Scale) {
+  const QPoint place = TDForm::ScaleRect(QRect(FLeft, FTop, 1, 1), Scale).topLeft();
+  FLeft = place.x();
+  FTop = place.y();
 }
 
 void TOptionRow::MoveTo(int Left, int Top) {

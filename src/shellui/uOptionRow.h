@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <QSizeF>
 
 #include "shell/uOptions.h"
 
@@ -40,6 +41,8 @@ class TOptionRow {
 
   // Puts the row's controls at Top of the column that starts at Left.
   void MoveTo(int Left, int Top);
+  // The form drew its design at Scale: the row's place goes along with its controls.
+  void Rescale(QSizeF Scale);
   void Fill(const TParam& Value);
   // Reads the editor into Value and tells whether that changed it. A text that cannot be read
   // shows the error state and gives the default (numbers) or keeps Value (colours).

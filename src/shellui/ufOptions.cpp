@@ -223,6 +223,9 @@ void TfOptions::LoadDefault(std::size_t Index) {
 
 void TfOptions::showEvent(QShowEvent* Event) {
   TDForm::showEvent(Event);
+  // The first showing drew the design at the form's scale.
+  if (!std::exchange(FRowsScaled, true))
+    for (const auto& row : Rows) row->Rescale(LayoutScale());
   if (const TOptionGrid grid = FittingGrid(); !(grid == FGrid)) {
     FGrid = grid;
     for (std::size_t i = 0; i < Rows.size(); ++i) Rows[i]->MoveTo(RowPlace(i).x(), RowPlace(i).y());

@@ -82,6 +82,7 @@ class TfOptions : public TDForm {
   std::span<const TOptionTemplate> Templates;
   std::vector<std::unique_ptr<TOptionRow>> Rows;
   TOptionGrid FGrid;
+  bool FRowsScaled = false;
 
   void CreateTemplateRow();
   TOptionGrid FittingGrid() const;

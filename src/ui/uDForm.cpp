@@ -410,11 +410,14 @@ void TDForm::FitDesign() {
   const QList<QWidget*> controls = DesignedControls();
   const QSize designed = FClient->size();
   const QRect extent = ControlsExtent(controls);
-  const QSize margin(std::max(0, designed.width() - extent.right() - 1),
-                     std::max(0, designed.height() - extent.bottom() - 1));
+  // The room the design leaves right of and below its controls; none without controls.
+  const QSize margin = extent.isEmpty() ? QSize(0, 0) : QSize(std::max(0, designed.width() - extent.right() - 1),
+                                                          std::max(0, designed.height() - extent.bottom() - 1));
   const QSizeF scale = DesignScale(font());
   ScaleDesign(scale);
-  for (TDView* view : FClient->findChildren<TDView*>()) view->FitColumnsToCaptions();
+  // The grids have no meta-object of their own: qobject_cast would take any widget for one.
+  for (QWidget* control : FClient->findChildren<QWidget*>())
+    if (auto* view = dynamic_cast<TDView*>(control)) view->FitColumnsToCaptions();
   WidenForTexts();
   // A form that lays its controls out by its size does so before its extent is measured.
   Resized();

@@ -561,6 +561,7 @@ TEST_F(ProgramRuns, ATreeFileHandedOverIsSolvedByTheRunningCopy) {
   const std::string log = ReadAll(LogFile());
   EXPECT_NE(log.find(Reading("\"" + (Root / "trees" / "two trees.txt").string() + "\"")), std::string::npos) << log;
   EXPECT_EQ(log.find("\tW\t"), std::string::npos) << log;
+}
 
 // An X server of its own with openbox managing it, for as long as the object lives.
 class TFramedDisplay {

@@ -192,8 +192,16 @@ TEST_F(MessageDialog, ASingleShortMessageHasTheDesignedComponentsAndSize) {
     };
     // The designed places, drawn at the form's scale.
     const auto designed = [&d](QRect Place) { return TDForm::ScaleRect(Place, d.LayoutScale()); };
-    for (const TPlace& p : places)
-      EXPECT_EQ(p.Control->geometry(), designed(p.Geometry)) << p.Control->objectName().toStdString();
+    // A label whose text needs more is widened and pushes what stands right of it along.
+    for (const TPlace& p : places) {
+      const QRect at = p.Control->geometry(), place = designed(p.Geometry);
+      const std::string name = p.Control->objectName().toStdString();
+      EXPECT_EQ(at.y(), place.y()) << name;
+      EXPECT_EQ(at.height(), place.height()) << name;
+      EXPECT_GE(at.x(), place.x()) << name;
+      EXPECT_GE(at.width(), place.width()) << name;
+    }
+    EXPECT_LT(d.LabelTimeLeft->geometry().right(), d.LabelCreated->x());
     EXPECT_EQ(d.LabelX->pos(), designed({102, 35, 1, 1}).topLeft());
     const int width = designed({0, 0, 441, 1}).width();
     EXPECT_EQ(d.ClientWidth(), width);

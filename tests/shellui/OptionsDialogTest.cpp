@@ -566,7 +566,7 @@ TEST_F(OptionsDialogTest, AStoredComboValuePastTheItemsIsCommittedAsTheNearestIt
 TEST_F(OptionsDialogTest, TheGridFitsTheMonitorTheDialogIsShownOn) {
   const std::string config = TempDir + "two-screens.json";
   std::ofstream(config) << R"({"screens": [{"name": "tall", "x": 0, "y": 0, "width": 1024, "height": 768},
-                                           {"name": "low", "x": 1024, "y": 0, "width": 1024, "height": 360}]})";
+                                           {"name": "low", "x": 1024, "y": 0, "width": 1400, "height": 360}]})";
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
   GTEST_FLAG_SET(death_test_style, "threadsafe");

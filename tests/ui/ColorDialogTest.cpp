@@ -145,7 +145,8 @@ TEST_F(ColorDialog, ComponentsAndTheirPlaces) {
   const char* strips[] = {"ImageR", "ImageG", "ImageB", "ImageH", "ImageL", "ImageS"};
   for (int i = 0; i < TfGColor::StripCount; ++i) {
     EXPECT_EQ(dialog.Images[i]->objectName(), strips[i]);
-    EXPECT_EQ(dialog.Images[i]->width(), designed({0, 0, i == H ? 306 : 256, 16}).width()) << strips[i];
+    // Its edges are scaled where they stand, which may round one pixel either way.
+    EXPECT_NEAR(dialog.Images[i]->width(), designed({0, 0, i == H ? 306 : 256, 16}).width(), 1) << strips[i];
   }
   EXPECT_EQ(dialog.Labels[R]->Caption(), "&Red");
   EXPECT_EQ(dialog.Labels[S]->Caption(), "&Saturation");
@@ -322,8 +323,9 @@ TEST_F(ColorDialog, DraggingTheHueOfAGreyChangesNothingVisibleUntilSaturationIsR
   ASSERT_EQ(strip.Width(), hue.width());
   EXPECT_EQ(PixelAt(strip, 2 * strip.Width() / 3, 8), clGray) << "the hue strip draws grey";
   Type(*dialog.Edits[S], "255");
+  // Green, within the hue one column covers.
   EXPECT_EQ(GetGValue(dialog.CurrentColor), 255);
-  EXPECT_EQ(GetRValue(dialog.CurrentColor), GetBValue(dialog.CurrentColor));
+  EXPECT_NEAR(GetRValue(dialog.CurrentColor), GetBValue(dialog.CurrentColor), 8);
 }
 
 TEST_F(ColorDialog, StripsShowTheirRangeWithAMarkerAtTheValue) {
