@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/uTranslate.h"
+
 namespace {
 // Walks the paths of one tree, from where each parts from the last one: a long path given node
 // by node costs a step per pair, not its length.
@@ -66,4 +68,29 @@ void BuildTreeShape(std::string_view Text, const TTreeRange& Range, TTreeShape& 
   TShapeBuilder builder(Shape);
   ReadTreePairsAt(Text.substr(0, std::min(Range.End, Text.size())), Range.Start,
                   [&](std::string_view Path, std::int32_t Value) { builder.Place(Path, Value); });
+}
+
+std::string ShapeAnswer(const TTreeShape& Shape) {
+  if (Shape.MissingCount > 0 || Shape.Nodes.empty()) return Translate("not complete");
+  if (Shape.DuplicateCount > 0) return Translate("duplicate node");
+  std::string answer;
+  // A child comes after its parent, so the level order is the order of first reaching each node
+  // breadth first.
+  std::vector<std::int32_t> order{0};
+  order.reserve(Shape.Nodes.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const TShapeNode& node = Shape.Nodes[std::size_t(order[i])];
+    answer += std::to_string(node.Value);
+    answer += ' ';
+    for (const std::int32_t child : {node.Left, node.Right})
+      if (child >= 0) order.push_back(child);
+  }
+  return answer;
+}
+
+std::string TSolvedTrees::FileOf(std::size_t Index) const {
+  if (Index >= Ranges.size() || Parts.empty()) return {};
+  const auto after = std::upper_bound(Parts.begin(), Parts.end(), Ranges[Index].Start,
+                                      [](std::size_t Start, const TTextPart& Part) { return Start < Part.Start; });
+  return after == Parts.begin() ? std::string() : std::prev(after)->Name;
 }

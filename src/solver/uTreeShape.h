@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "solver/uTreeReports.h"
 #include "solver/uTreeSolver.h"
 
 enum TShapeNodeFlag : std::uint8_t {
@@ -34,3 +36,18 @@ struct TTreeShape {
 
 // Reads the tree of Range in Text again as the solver read it.
 void BuildTreeShape(std::string_view Text, const TTreeRange& Range, TTreeShape& Shape);
+
+// The answer the solver gave the tree: its level order, or the translated "not complete" or
+// "duplicate node".
+std::string ShapeAnswer(const TTreeShape& Shape);
+
+// What a run leaves for its pictures: the text solved, each tree's range in it and the files it
+// was joined from - not the trees, which are built again one at a time.
+struct TSolvedTrees {
+  std::string Text;
+  std::vector<TTreeRange> Ranges;
+  std::vector<TTextPart> Parts;  // in the order of the text, the first starting at 0
+
+  // The file tree Index (from 0) was read from; empty when the parts do not tell.
+  std::string FileOf(std::size_t Index) const;
+};

@@ -33,22 +33,6 @@ std::int32_t NodeAt(const TTreeShape& Shape, const std::string& Path) {
   return node;
 }
 
-// The values in level order, as the solver writes a complete tree's answer.
-std::string LevelOrder(const TTreeShape& Shape) {
-  std::string line;
-  std::vector<std::int32_t> level{0}, next;
-  while (!level.empty()) {
-    next.clear();
-    for (const std::int32_t n : level) {
-      const TShapeNode& node = Shape.Nodes[std::size_t(n)];
-      line += std::to_string(node.Value) + " ";
-      for (const std::int32_t child : {node.Left, node.Right})
-        if (child >= 0) next.push_back(child);
-    }
-    level.swap(next);
-  }
-  return line;
-}
 }  // namespace
 
 // Each tree read again from its range is the tree the solver answered.
@@ -61,14 +45,14 @@ TEST(TreeShape, RangesGiveTheTreesAnswered) {
             "(2,L) (9,) (4,R) (7,LR) (6,RR) ()\n");
   EXPECT_EQ(solved.Ranges[1].Start, solved.Ranges[0].End);
   EXPECT_EQ(solved.Ranges[3].End, text.size());
+  TSolvedTrees trees{text, solved.Ranges, {{"a.txt", 0}, {"b.txt", text.find("(1,)")}}};
+  EXPECT_EQ(trees.FileOf(1), "a.txt");
+  EXPECT_EQ(trees.FileOf(2), "b.txt");
+  EXPECT_EQ(trees.FileOf(3), "b.txt");
   for (std::size_t i = 0; i < solved.Ranges.size(); ++i) {
     TTreeShape shape;
     BuildTreeShape(text, solved.Ranges[i], shape);
-    const bool complete = shape.MissingCount == 0 && shape.DuplicateCount == 0;
-    EXPECT_EQ(complete, solved.Answers[i] != "not complete" && solved.Answers[i] != "duplicate node") << i;
-    if (complete) {
-      EXPECT_EQ(LevelOrder(shape), solved.Answers[i]) << i;
-    }
+    EXPECT_EQ(ShapeAnswer(shape), solved.Answers[i]) << i;
   }
 }
 
