@@ -105,6 +105,11 @@ case "${1:-}" in
     echo "build/screenshot-color.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-options-shots build/screenshot-options-global.png build/screenshot-options-kinds.png
     echo "build/screenshot-options-global.png build/screenshot-options-kinds.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-tree-picture-shots build/screenshot-tree
+    czech_data=$(mktemp -d)
+    LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
+      xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-tree-picture-shots build/screenshot-tree-cs
+    rm -rf "$czech_data"
     ;;
   test)
     build

@@ -1,7 +1,10 @@
 // treelevels-solve: the tree solver for scripts, servers and benchmarks.
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,15 +12,19 @@
 #include "core/uLogger.h"
 #include "core/uOutputFormat.h"
 #include "files/uCharset.h"
+#include "files/uFiles.h"
+#include "gfx/uTreeLayout.h"
+#include "gfx/uTreePainter.h"
 #include "platform/FileIO.h"
 #include "solver/uTreeBatch.h"
 #include "solver/uTreeReports.h"
+#include "solver/uTreeShape.h"
 #include "solver/uTreeSolver.h"
 
 namespace {
 constexpr const char* Usage =
     "Usage: treelevels-solve [--no-time] [--explain] [--generate-samples DIR] [--read-samples DIR]\n"
-    "                        [--time-file PATH] [FILE ...]\n"
+    "                        [--time-file PATH] [--picture DIR] [FILE ...]\n"
     "Prints the level order of every binary tree in each FILE (none or '-': standard input).\n"
     "A tree is a sequence of (value,path) pairs ended by (); each answer is the values in level\n"
     "order, \"not complete\" or \"duplicate node\", followed by its time unless --no-time is given.\n"
@@ -26,7 +33,10 @@ constexpr const char* Usage =
     "                          FILE:LINE:COLUMN: error|warning|note: TEXT (standard input is '-')\n"
     "  --generate-samples DIR  writes the 42 sample files into DIR, as the window does\n"
     "  --read-samples DIR      solves the 42 sample files of DIR joined in the window's order\n"
-    "  --time-file PATH        appends the run's times to PATH, as the window appends to Time.txt\n";
+    "  --time-file PATH        appends the run's times to PATH, as the window appends to Time.txt\n"
+    "  --picture DIR           draws every tree into DIR/tree-N.png, N counting the trees from 1\n"
+    "                          across all files, as the window's Tree Picture draws it; a tree too\n"
+    "                          large for one picture is drawn smaller, which standard error says\n";
 
 constexpr std::string_view ProgramName = "treelevels-solve";
 
@@ -45,6 +55,7 @@ struct TOptions {
   std::string GenerateDir;
   std::string SamplesDir;
   std::string TimeFile;
+  std::string PictureDir;
   std::vector<std::string> Files;
 };
 
@@ -72,6 +83,7 @@ int ParseOptions(int argc, char** argv, TOptions& Options) {
     else if (arg == "--generate-samples") ok = value(Options.GenerateDir);
     else if (arg == "--read-samples") ok = value(Options.SamplesDir);
     else if (arg == "--time-file") ok = value(Options.TimeFile);
+    else if (arg == "--picture") ok = value(Options.PictureDir);
     else if (arg.starts_with("--")) ok = false;
     else Options.Files.emplace_back(arg);
     if (!ok) {
@@ -145,9 +157,54 @@ class TBlockOutput {
   std::string FOut;
 };
 
+// Draws each tree of a solved text into Dir/tree-N.png, N going on from text to text.
+class TPictureWriter {
+ public:
+  explicit TPictureWriter(std::string Dir) : FDir(AsDir(std::move(Dir))) {}
+
+  // False when a picture could not be written (reported).
+  bool Write(std::string_view Text, const std::vector<TTreeRange>& Ranges) {
+    bool written = true;
+    for (const TTreeRange& range : Ranges) {
+      ++FNumber;
+      try {
+        written = WriteTree(Text, range) && written;
+      } catch (const std::bad_alloc& Refused) {
+        ReportNotEnoughMemory("tree " + std::to_string(FNumber), Refused);
+        written = false;
+      }
+    }
+    return written;
+  }
+
+ private:
+  bool WriteTree(std::string_view Text, const TTreeRange& Range) {
+    BuildTreeShape(Text, Range, FShape);
+    LayOutTree(FShape, FLayout);
+    TTreeScale scale = TTreeScale::AtZoom(1);
+    if (!WholePictureFits(FLayout, scale)) {
+      scale = LargestFittingScale(FLayout);
+      std::fprintf(stderr, "%s: tree %u is too large for one picture: drawn at %.6g of its size\n", ProgramName.data(),
+                   FNumber, scale.Column / NaturalColumn);
+    }
+    const std::string name = FDir + "tree-" + std::to_string(FNumber) + ".png";
+    return FPainter.PaintWhole(FPicture, FShape, FLayout, ShapeAnswer(FShape), scale) && FPicture.SaveToFile(name);
+  }
+
+  std::string FDir;
+  unsigned FNumber = 0;
+  TTreeShape FShape;
+  TTreeLayout FLayout;
+  TTreePainter FPainter;
+  TDBitmap FPicture;
+};
+
 class TRun {
  public:
   TRun(bool ShowTime, bool KeepTimes, bool Explain) : FShowTime(ShowTime), FKeepTimes(KeepTimes), FExplain(Explain) {}
+
+  // Set: each text's trees are drawn after it is solved.
+  std::unique_ptr<TPictureWriter> Pictures;
 
   // False when the text could not be solved for want of memory (reported with Source). Reports
   // name the files of Parts.
@@ -155,6 +212,9 @@ class TRun {
     TTreeReportTexts reportTexts(Text, std::move(Parts));
     TTreeReported onReport;
     if (FExplain) onReport = [&](const TTreeReport& Report) { FErrors.Write(reportTexts.GnuLines(Report)); };
+    std::vector<TTreeRange> ranges;
+    TTreeRanged onRange;
+    if (Pictures) onRange = [&](const TTreeRange& Range) { ranges.push_back(Range); };
     try {
       SolveTrees(
           Text,
@@ -163,9 +223,9 @@ class TRun {
             if (FShowTime) Line("Time: " + ElapsedSeconds(Ticks, ofPlain));
             if (FKeepTimes) Times.Add(ElapsedSeconds(Ticks, ofRegional));
           },
-          onReport);
+          onReport, onRange);
       FErrors.Flush();
-      return true;
+      return !Pictures || Pictures->Write(Text, ranges);
     } catch (const std::bad_alloc& Refused) {
       Flush();
       ReportNotEnoughMemory(Source, Refused);
@@ -203,6 +263,19 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (!options.GenerateDir.empty() && !WriteSamples(AsDir(options.GenerateDir))) exitCode = 1;
   TRun run(options.ShowTime, !options.TimeFile.empty(), options.Explain);
+  // The values are written in a font, which needs the toolkit; no window is ever shown.
+  std::optional<QGuiApplication> toolkit;
+  if (!options.PictureDir.empty()) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit's notes about the desktop it does not use are no output of this program.
+    qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Text) {
+      if (Type == QtCriticalMsg || Type == QtFatalMsg)
+        std::fprintf(stderr, "%s: %s\n", ProgramName.data(), Text.toLocal8Bit().constData());
+    });
+    toolkit.emplace(argc, argv);
+    run.Pictures = std::make_unique<TPictureWriter>(options.PictureDir);
+    if (!CreateDirsEx(AsDir(options.PictureDir))) exitCode = 1;
+  }
   TLargeBuffer bytes;
   std::string decoded;
   std::string_view text;

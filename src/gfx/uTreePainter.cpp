@@ -279,26 +279,48 @@ void TTreePainter::DrawDensity(TDBitmap& Bitmap, const TTreeShape& Shape, const 
   flush();
 }
 
+namespace {
+QFont AnswerFont() {
+  QFont font;
+  font.setPixelSize(AnswerLineHeight * 2 / 3);
+  return font;
+}
+
+// Measuring a million values would take long: more than fits is enough to be shortened.
+std::string_view AnswerShown(std::string_view Answer, std::int64_t Width) {
+  return Answer.substr(0, std::size_t(Width) / 2 + 8);
+}
+}  // namespace
+
+std::int64_t WholePictureWidth(const TTreeLayout& Layout, const TTreeScale& Scale, std::string_view Answer) {
+  const std::string_view shown = AnswerShown(Answer, AnswerLineWidest);
+  // Measured on a canvas as it is drawn there.
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QPainter canvas(&scratch);
+  canvas.setFont(AnswerFont());
+  const std::int64_t text = TextWidth(canvas, shown);
+  return std::max(TreePictureWidth(Layout, Scale), std::min<std::int64_t>(AnswerLineWidest, text + 8));
+}
+
 bool TTreePainter::PaintWhole(TDBitmap& Bitmap, const TTreeShape& Shape, const TTreeLayout& Layout,
                               std::string_view Answer, const TTreeScale& Scale) {
   Bitmap.Clear();
   if (!WholePictureFits(Layout, Scale)) return false;
-  const std::int64_t width = TreePictureWidth(Layout, Scale);
+  const std::int64_t width = WholePictureWidth(Layout, Scale, Answer);
   Bitmap.SetSize(std::int32_t(width), std::int32_t(TreePictureHeight(Layout, Scale) + AnswerLineHeight),
                  TreeBackColor);
   if (Bitmap.Empty()) return false;
   {
     QImage image = Bitmap.Image();
     QPainter canvas(&image);
-    QFont font;
-    font.setPixelSize(AnswerLineHeight * 2 / 3);
-    canvas.setFont(font);
+    canvas.setFont(AnswerFont());
     canvas.setPen(ToQColor(clBlack));
-    // Measuring a million values would take long: more than fits is enough to be shortened.
-    const std::string_view shown = Answer.substr(0, std::size_t(width) / 2 + 8);
-    DrawTextLine(canvas, TDRect{4, 0, std::int32_t(width) - 4, AnswerLineHeight}, shown, taLeftJustify, 0);
+    DrawTextLine(canvas, TDRect{4, 0, std::int32_t(width) - 4, AnswerLineHeight}, AnswerShown(Answer, width),
+                 taLeftJustify, 0);
   }
+  // A tree narrower than its answer line stands in the middle.
   TTreeScale below = Scale;
+  below.Left += (width - TreePictureWidth(Layout, Scale)) / 2;
   below.Top += AnswerLineHeight;
   Bitmap.SetClipRect(TDRect{0, AnswerLineHeight, Bitmap.Width() - 1, Bitmap.Height() - 1});
   Paint(Bitmap, Shape, Layout, below);

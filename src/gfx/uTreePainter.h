@@ -80,6 +80,9 @@ class TTreePainter {
 inline constexpr std::int64_t MaxPictureSide = 65500;
 bool PictureFits(std::int64_t Width, std::int64_t Height);
 bool WholePictureFits(const TTreeLayout& Layout, const TTreeScale& Scale);
+// The whole picture's width: the tree's, or wider up to AnswerLineWidest for its answer line.
+inline constexpr std::int32_t AnswerLineWidest = 600;
+std::int64_t WholePictureWidth(const TTreeLayout& Layout, const TTreeScale& Scale, std::string_view Answer);
 // The largest scale, at most zoom 1, at which the whole tree and its answer line fit in a picture
 // (rows may then be thinner than a pixel).
 TTreeScale LargestFittingScale(const TTreeLayout& Layout);

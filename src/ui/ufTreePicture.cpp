@@ -9,6 +9,7 @@
 
 #include "core/uMsg.h"
 #include "core/uOutputFormat.h"
+#include "core/uStrings.h"
 #include "core/uTranslate.h"
 #include "files/uDIniFile.h"
 #include "ui/uDIniFileUi.h"
@@ -18,7 +19,7 @@
 TfTreePicture* fTreePicture = nullptr;
 
 namespace {
-constexpr int Margin = 8, RowHeight = 24, ButtonWidth = 96, SaveWidth = 120, SpinWidth = 100, LabelWidth = 48;
+constexpr int Margin = 8, RowHeight = 24, ButtonWidth = 104, SaveWidth = 128, SpinWidth = 100, LabelWidth = 48;
 // A picture's size in pixels must stay inside 32 bits.
 constexpr double LargestSource = double(1 << 30);
 // Zoom In and Zoom Out: four wheel notches.
@@ -108,7 +109,7 @@ TfTreePicture::TfTreePicture(QWidget* Owner) : TDForm("fTreePicture", Owner) {
   SetCaption("Tree Picture");
   LabelTree = new TDLabel("LabelTree", Client());
   LabelTree->SetBevelOuter(bvNone);
-  LabelTree->SetCaption("Tree");
+  LabelTree->SetCaption("Tree:");
   SpinTree = new QSpinBox(Client());
   SpinTree->setObjectName("SpinTree");
   SpinTree->setRange(0, 0);
@@ -121,7 +122,7 @@ TfTreePicture::TfTreePicture(QWidget* Owner) : TDForm("fTreePicture", Owner) {
   LabelAnswer->SetBevelOuter(bvLowered);
   ButtonZoomOut = new TDButton("ButtonZoomOut", Client(), "Zoom Out");
   ButtonZoomIn = new TDButton("ButtonZoomIn", Client(), "Zoom In");
-  ButtonFit = new TDButton("ButtonFit", Client(), "&Fit");
+  ButtonFit = new TDButton("ButtonFit", Client(), "&Fit to Window");
   ButtonSave = new TDButton("ButtonSave", Client(), "&Save Picture...");
   ViewTree = new TTreePictureView("ViewTree", Client());
   connect(ButtonZoomOut, &QPushButton::clicked, this, [this] { ViewTree->ZoomKeepCenter(ViewTree->Zoom() / ZoomButtonStep); });
@@ -230,9 +231,11 @@ void TfTreePicture::ShowTree() {
   }
   FAnswer = ShapeAnswer(FShape);
   const std::string file = FTrees->FileOf(index);
-  std::string where = ReplaceParam(Translate("of %1"), {Count(std::int64_t(FTrees->Ranges.size()))});
+  std::string where = Translate("trees: %1"), nodes = Translate("nodes: %1");
+  Replace(where, "%1", Count(std::int64_t(FTrees->Ranges.size())));
+  Replace(nodes, "%1", Count(FLayout.Count()));
   if (!file.empty()) where += ", " + file;
-  LabelFile->SetCaption(where + " (" + ReplaceParam(Translate("%1 nodes"), {Count(FLayout.Count())}) + ")");
+  LabelFile->SetCaption(where + ", " + nodes);
   LabelAnswer->SetCaption(FAnswer.size() > ShownAnswer ? FAnswer.substr(0, ShownAnswer) + "..." : FAnswer);
   ViewTree->SetTree(&FShape, &FLayout);
 }

@@ -18,8 +18,9 @@ struct TPicture {
   TPicture(const std::string& Text, double Zoom) : Shape(ShapeOf(Text)), Scale(TTreeScale::AtZoom(Zoom)) {
     LayOutTree(Shape, Layout);
   }
-  void PaintWhole(const std::string& Answer = "answer") {
+  void PaintWhole(const std::string& Answer = "") {
     ASSERT_TRUE(Painter.PaintWhole(Bitmap, Shape, Layout, Answer, Scale));
+    Scale.Left += (Bitmap.Width() - TreePictureWidth(Layout, Scale)) / 2;
     Scale.Top += AnswerLineHeight;
   }
   // Where the shape's node Node is drawn.
@@ -49,7 +50,9 @@ struct TPicture {
 // inside; a missing node hollow with "?", a duplicate with both values.
 TEST(TreePainter, NodesWhereTheLayoutSays) {
   TPicture picture("(5,) (3,L) (8,R) (8,R) (1,LLR) ()", 1);
-  picture.PaintWhole();
+  // The answer line is wider than the tree, which then stands in the middle.
+  picture.PaintWhole("not complete: a long answer line wider than the tree");
+  EXPECT_GT(picture.Bitmap.Width(), TreePictureWidth(picture.Layout, picture.Scale));
   const double radius = picture.Scale.NodeSize() / 2;
   struct Case { std::string path; TColor ring, fill; };
   const std::vector<Case> cases = {

@@ -160,7 +160,7 @@ TEST_F(TreePicture, SavesTheWholeTreeOrTheView) {
     ASSERT_TRUE(saved.LoadFromFile(file));
     const TTreeScale scale = window.ViewTree->WholeScale();
     if (c.whole) {
-      EXPECT_EQ(saved.Width(), TreePictureWidth(window.Layout(), scale));
+      EXPECT_EQ(saved.Width(), WholePictureWidth(window.Layout(), scale, window.LabelAnswer->Caption()));
       EXPECT_EQ(saved.Height(), TreePictureHeight(window.Layout(), scale) + AnswerLineHeight);
     } else {
       EXPECT_EQ(saved.Width(), window.ViewTree->ViewWidth());
