@@ -1,8 +1,11 @@
-// treelevels-solve: the tree solver for scripts, servers and benchmarks.
-#include <QGuiApplication>
+// treelevels-solve: the tree solver for scripts, servers and benchmarks. Built a second time with
+// TL_PICTURES as treelevels-solve-pictures, which also draws the trees (--picture).
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -12,14 +15,19 @@
 #include "core/uLogger.h"
 #include "core/uOutputFormat.h"
 #include "files/uCharset.h"
-#include "files/uFiles.h"
-#include "gfx/uTreeLayout.h"
-#include "gfx/uTreePainter.h"
 #include "platform/FileIO.h"
 #include "solver/uTreeBatch.h"
 #include "solver/uTreeReports.h"
-#include "solver/uTreeShape.h"
 #include "solver/uTreeSolver.h"
+
+#if TL_PICTURES
+#include <QGuiApplication>
+
+#include "files/uFiles.h"
+#include "gfx/uTreeLayout.h"
+#include "gfx/uTreePainter.h"
+#include "solver/uTreeShape.h"
+#endif
 
 namespace {
 constexpr const char* Usage =
@@ -157,6 +165,7 @@ class TBlockOutput {
   std::string FOut;
 };
 
+#if TL_PICTURES
 // Draws each tree of a solved text into Dir/tree-N.png, N going on from text to text.
 class TPictureWriter {
  public:
@@ -199,12 +208,26 @@ class TPictureWriter {
   TDBitmap FPicture;
 };
 
+#else
+// Hands the whole command line to treelevels-solve-pictures beside this program; returns only
+// when it cannot be started.
+int RunPicturesProgram(char** argv) {
+  std::string self(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", self.data(), self.size());
+  self.resize(length > 0 ? std::size_t(length) : 0);
+  const std::string program = self.substr(0, self.rfind('/') + 1) + "treelevels-solve-pictures";
+  execv(program.c_str(), argv);
+  std::fprintf(stderr, "%s: cannot draw the trees: %s: %s\n", ProgramName.data(), program.c_str(), std::strerror(errno));
+  return 1;
+}
+#endif
+
 class TRun {
  public:
   TRun(bool ShowTime, bool KeepTimes, bool Explain) : FShowTime(ShowTime), FKeepTimes(KeepTimes), FExplain(Explain) {}
 
-  // Set: each text's trees are drawn after it is solved.
-  std::unique_ptr<TPictureWriter> Pictures;
+  // Set: receives each text with its trees' ranges once it is solved; false fails the text.
+  std::function<bool(std::string_view Text, const std::vector<TTreeRange>& Ranges)> OnSolved;
 
   // False when the text could not be solved for want of memory (reported with Source). Reports
   // name the files of Parts.
@@ -214,7 +237,7 @@ class TRun {
     if (FExplain) onReport = [&](const TTreeReport& Report) { FErrors.Write(reportTexts.GnuLines(Report)); };
     std::vector<TTreeRange> ranges;
     TTreeRanged onRange;
-    if (Pictures) onRange = [&](const TTreeRange& Range) { ranges.push_back(Range); };
+    if (OnSolved) onRange = [&](const TTreeRange& Range) { ranges.push_back(Range); };
     try {
       SolveTrees(
           Text,
@@ -225,7 +248,7 @@ class TRun {
           },
           onReport, onRange);
       FErrors.Flush();
-      return !Pictures || Pictures->Write(Text, ranges);
+      return !OnSolved || OnSolved(Text, ranges);
     } catch (const std::bad_alloc& Refused) {
       Flush();
       ReportNotEnoughMemory(Source, Refused);
@@ -262,9 +285,14 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   if (!options.GenerateDir.empty() && !WriteSamples(AsDir(options.GenerateDir))) exitCode = 1;
+#if !TL_PICTURES
+  if (!options.PictureDir.empty()) return RunPicturesProgram(argv);
+#endif
   TRun run(options.ShowTime, !options.TimeFile.empty(), options.Explain);
+#if TL_PICTURES
   // The values are written in a font, which needs the toolkit; no window is ever shown.
   std::optional<QGuiApplication> toolkit;
+  std::optional<TPictureWriter> pictures;
   if (!options.PictureDir.empty()) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The toolkit's notes about the desktop it does not use are no output of this program.
@@ -273,9 +301,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", ProgramName.data(), Text.toLocal8Bit().constData());
     });
     toolkit.emplace(argc, argv);
-    run.Pictures = std::make_unique<TPictureWriter>(options.PictureDir);
+    pictures.emplace(options.PictureDir);
+    run.OnSolved = [&](std::string_view Text, const std::vector<TTreeRange>& Ranges) {
+      return pictures->Write(Text, Ranges);
+    };
     if (!CreateDirsEx(AsDir(options.PictureDir))) exitCode = 1;
   }
+#endif
   TLargeBuffer bytes;
   std::string decoded;
   std::string_view text;
