@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     window.ViewTree->FitTree();
     if (Zoom > 0) {
       window.ViewTree->SetZoom(Zoom);
-      window.ViewTree->ScrollTo(window.ViewTree->MaxOfsX() / 2, 0);
+      // The deepest levels, where the values are.
+      window.ViewTree->ScrollTo(window.ViewTree->MaxOfsX() / 2, window.ViewTree->MaxOfsY());
     }
     saved = Shoot(window, prefix + "-" + Name + ".png") && saved;
   };

@@ -247,17 +247,27 @@ void TTreePainter::DrawDensity(TDBitmap& Bitmap, const TTreeShape& Shape, const 
   const auto width = std::size_t(clip.Right - clip.Left + 1);
   FCounts.assign(width, 0);
   FMarked.assign(width, 0);
-  const auto thickness = std::int32_t(std::max<std::int64_t>(1, Round(Scale.NodeSize())));
+  // Rows as thick as they can be while staying apart.
+  const auto thickness = std::int32_t(std::max<std::int64_t>(1, Round(Scale.Row * 0.6)));
   const double low = double(clip.Left - Scale.Left) / Scale.Column - 1,
                high = double(clip.Right - Scale.Left) / Scale.Column + 1;
   std::int64_t rowY = Scale.LevelY(FirstLevel);
   const auto flush = [&] {
+    const std::int64_t rowTop = rowY - thickness / 2;
+    if (rowTop > clip.Bottom || rowTop + thickness - 1 < clip.Top) {
+      std::fill(FCounts.begin(), FCounts.end(), 0);
+      std::fill(FMarked.begin(), FMarked.end(), 0);
+      return;
+    }
+    const auto top = std::int32_t(std::max<std::int64_t>(rowTop, clip.Top));
+    const auto bottom = std::int32_t(std::min<std::int64_t>(rowTop + thickness - 1, clip.Bottom));
     for (std::size_t i = 0; i < width; ++i) {
       if (FCounts[i] == 0) continue;
-      const TColor color = FMarked[i] ? TreeMissingColor : Mix(TreeFillColor, TreeNodeColor, 1 - 1.0 / (1 + FCounts[i]));
+      // One node already stands out; more darken it further.
+      const TColor color =
+          FMarked[i] ? TreeMissingColor : Mix(TreeFillColor, TreeNodeColor, 1 - 0.4 / FCounts[i]);
       const auto x = std::int32_t(clip.Left + std::int32_t(i));
-      const auto top = std::int32_t(std::clamp<std::int64_t>(rowY - thickness / 2, -1, std::int64_t(clip.Bottom) + 1));
-      Bitmap.Bar(x, top, x, top + thickness - 1, color, ef16);
+      Bitmap.Bar(x, top, x, bottom, color, ef16);
       FCounts[i] = FMarked[i] = 0;
     }
   };
