@@ -135,4 +135,6 @@ void LayOutTree(const TTreeShape& Shape, TTreeLayout& Layout) {
     right = std::max<std::int64_t>(right, Layout.X[p]);
   }
   Layout.Width = std::int32_t(right);
+  for (std::size_t p = 0; p < count; ++p)
+    if (Shape.Nodes[std::size_t(Layout.Order[p])].Flags != 0) Layout.Marked.push_back(std::int32_t(p));
 }

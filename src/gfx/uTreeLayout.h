@@ -20,13 +20,16 @@ struct TTreeLayout {
   std::vector<std::int32_t> Parent;  // the parent's place, -1 for the root
   // The places of level L are LevelStart[L] .. LevelStart[L + 1] - 1; increasing X within.
   std::vector<std::int32_t> LevelStart;
+  // The places of the nodes that lack a value or were given twice, in order.
+  std::vector<std::int32_t> Marked;
   std::int32_t Width = 0;  // the largest X
 
   std::int32_t Levels() const { return std::int32_t(LevelStart.size()) - 1; }
   std::int32_t Count() const { return std::int32_t(Order.size()); }
   void Clear() { *this = {}; }
   std::size_t Bytes() const {
-    return (Order.capacity() + X.capacity() + Parent.capacity() + LevelStart.capacity()) * sizeof(std::int32_t);
+    return (Order.capacity() + X.capacity() + Parent.capacity() + LevelStart.capacity() + Marked.capacity()) *
+           sizeof(std::int32_t);
   }
 };
 

@@ -141,8 +141,9 @@ void TTreePainter::Paint(TDBitmap& Bitmap, const TTreeShape& Shape, const TTreeL
 void TTreePainter::DrawEdges(TDBitmap& Bitmap, const TTreeLayout& Layout, const TTreeScale& Scale,
                              std::int32_t Level) {
   const TDRect clip = Bitmap.GetClipRect();
-  const double low = double(clip.Left - Scale.Left) / Scale.Column - 1,
-               high = double(clip.Right - Scale.Left) / Scale.Column + 1;
+  // A pixel more on either side: a node half a pixel out is rounded in.
+  const double low = double(clip.Left - Scale.Left - 1) / Scale.Column,
+               high = double(clip.Right - Scale.Left + 1) / Scale.Column;
   auto [from, to] = PlacesBetween(Layout, Level, low, high);
   const auto parentX = [&](std::int32_t P) { return Layout.X[std::size_t(Layout.Parent[std::size_t(P)])]; };
   const std::int32_t levelStart = Layout.LevelStart[std::size_t(Level)];
@@ -249,8 +250,9 @@ void TTreePainter::DrawDensity(TDBitmap& Bitmap, const TTreeShape& Shape, const 
   FMarked.assign(width, 0);
   // Rows as thick as they can be while staying apart.
   const auto thickness = std::int32_t(std::max<std::int64_t>(1, Round(Scale.Row * 0.6)));
-  const double low = double(clip.Left - Scale.Left) / Scale.Column - 1,
-               high = double(clip.Right - Scale.Left) / Scale.Column + 1;
+  // A pixel more on either side: a node half a pixel out is rounded in.
+  const double low = double(clip.Left - Scale.Left - 1) / Scale.Column,
+               high = double(clip.Right - Scale.Left + 1) / Scale.Column;
   std::int64_t rowY = Scale.LevelY(FirstLevel);
   const auto flush = [&] {
     const std::int64_t rowTop = rowY - thickness / 2;
@@ -278,12 +280,30 @@ void TTreePainter::DrawDensity(TDBitmap& Bitmap, const TTreeShape& Shape, const 
       rowY = y;
     }
     const auto [from, to] = PlacesBetween(Layout, level, low, high);
+    const auto column = [&](std::int32_t P) { return Scale.NodeX(Layout.X[std::size_t(P)]) - clip.Left; };
+    if (std::size_t(to - from) > 2 * width) {
+      // More nodes than pixels: each pixel's share is found by halving, and only the marked
+      // nodes are visited.
+      const auto end = Layout.X.begin() + to;
+      const auto before = [&](std::int64_t Column) {
+        return [&, Column](std::int32_t X) { return Scale.NodeX(X) - clip.Left < Column; };
+      };
+      auto start = std::partition_point(Layout.X.begin() + from, end, before(0));
+      for (std::size_t i = 0; i < width && start != end; ++i) {
+        const auto next = std::partition_point(start, end, before(std::int64_t(i) + 1));
+        FCounts[i] += std::uint32_t(next - start);
+        start = next;
+      }
+      const auto marked = std::lower_bound(Layout.Marked.begin(), Layout.Marked.end(), from);
+      for (auto m = marked; m != Layout.Marked.end() && *m < to; ++m)
+        if (const std::int64_t i = column(*m); i >= 0 && i < std::int64_t(width)) ++FMarked[std::size_t(i)];
+      continue;
+    }
     for (std::int32_t p = from; p < to; ++p) {
-      const std::int64_t x = Scale.NodeX(Layout.X[std::size_t(p)]);
-      if (x < clip.Left || x > clip.Right) continue;
-      const auto i = std::size_t(x - clip.Left);
-      ++FCounts[i];
-      if (Shape.Nodes[std::size_t(Layout.Order[std::size_t(p)])].Flags != 0) ++FMarked[i];
+      const std::int64_t i = column(p);
+      if (i < 0 || i >= std::int64_t(width)) continue;
+      ++FCounts[std::size_t(i)];
+      if (Shape.Nodes[std::size_t(Layout.Order[std::size_t(p)])].Flags != 0) ++FMarked[std::size_t(i)];
     }
   }
   flush();

@@ -104,11 +104,12 @@ TEST(TreePainter, EdgesJoinParentAndChild) {
 
 // A view paints exactly what the whole picture shows in its place, however the tree crosses it.
 TEST(TreePainter, ViewMatchesTheWholePicture) {
-  for (const double zoom : {1.0, 0.4, 0.12, 0.02}) {
+  for (const double zoom : {1.0, 0.4, 0.12, 0.02, 0.01}) {
     SCOPED_TRACE(zoom);
     TPicture picture(FullTreeText(9), zoom);
     picture.PaintWhole();
-    const TDRect part{picture.Bitmap.Width() / 3, AnswerLineHeight + 5, picture.Bitmap.Width() / 3 + 150,
+    const TDRect part{picture.Bitmap.Width() / 3, AnswerLineHeight + 5,
+                      std::min(picture.Bitmap.Width() - 1, picture.Bitmap.Width() / 3 + 150),
                       std::min(picture.Bitmap.Height() - 1, AnswerLineHeight + 125)};
     TDBitmap view;
     view.SetSize(part.Right - part.Left + 1, part.Bottom - part.Top + 1, TreeBackColor);
@@ -129,10 +130,12 @@ TEST(TreePainter, ViewMatchesTheWholePicture) {
 // one node without a value shows red.
 TEST(TreePainter, DensityShowsLevelsAndTheFault) {
   std::string text = FullTreeText(12);
-  // One node of level 9 left out: its parent's child is there, without a value.
+  // One node of level 9 left out: its parent's child is there, without a value. And one of the
+  // 4096 nodes of level 12, more than its row has pixels, given twice.
   const std::size_t path = text.find(",LLRLRRLRL) ");
   const std::size_t pair = text.rfind('(', path);
   text.erase(pair, text.find(' ', path) + 1 - pair);
+  text.insert(text.size() - 2, "(7,RRLRLLRLRLRL) ");
   TPicture picture(text, 0.005);
   ASSERT_EQ(TreeDetail(picture.Scale), tdDensity);
   picture.PaintWhole();
@@ -144,7 +147,7 @@ TEST(TreePainter, DensityShowsLevelsAndTheFault) {
       marked += c == TreeMissingColor;
       nodes += c != TreeBackColor && c != TreeMissingColor;
     }
-    EXPECT_EQ(marked, level == 9 ? 1 : 0) << level;
+    EXPECT_EQ(marked, level == 9 || level == 12 ? 1 : 0) << level;
     EXPECT_GT(nodes, 0) << level;
   }
 }
