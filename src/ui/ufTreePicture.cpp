@@ -12,6 +12,7 @@
 #include "core/uStrings.h"
 #include "core/uTranslate.h"
 #include "files/uDIniFile.h"
+#include "ui/uBusyCursor.h"
 #include "ui/uDIniFileUi.h"
 #include "ui/uDictionaryUi.h"
 #include "ui/uOpenDialog.h"
@@ -51,6 +52,8 @@ void TTreePictureView::SetTree(const TTreeShape* Shape, const TTreeLayout* Layou
 
 void TTreePictureView::SetZoom(double Value) {
   if (!FFitting) FFitted = false;
+  // Out no further than the whole tree a pixel wide: the picture's height stays within 32 bits.
+  if (FLayout) Value = std::max(Value, FBase / double(TreePictureWidth(*FLayout, TTreeScale::AtZoom(1))));
   TDImage::SetZoom(Value);
   UpdateSource();
 }
@@ -113,6 +116,8 @@ TfTreePicture::TfTreePicture(QWidget* Owner) : TDForm("fTreePicture", Owner) {
   SpinTree = new QSpinBox(Client());
   SpinTree->setObjectName("SpinTree");
   SpinTree->setRange(0, 0);
+  // A number is taken once typed whole: each tree may take a while to draw.
+  SpinTree->setKeyboardTracking(false);
   connect(SpinTree, &QSpinBox::valueChanged, this, [this](int Value) {
     if (Value != FTree) ChooseTree(Value);
   });
@@ -140,6 +145,8 @@ TfTreePicture::TfTreePicture(QWidget* Owner) : TDForm("fTreePicture", Owner) {
 }
 
 TfTreePicture::~TfTreePicture() {
+  // Closed with the program: kept as when it is hidden.
+  if (isVisible()) RWOptions(true);
   if (fTreePicture == this) fTreePicture = nullptr;
 }
 
@@ -220,6 +227,7 @@ void TfTreePicture::ShowTree() {
     return;
   }
   const auto index = std::size_t(FTree - 1);
+  const TBusyCursor busy;
   try {
     BuildTreeShape(FTrees->Text, FTrees->Ranges[index], FShape);
     LayOutTree(FShape, FLayout);

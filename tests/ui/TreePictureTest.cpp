@@ -228,3 +228,11 @@ TEST_F(TreePicture, NoTrees) {
   EXPECT_TRUE(Presenter.Shown.empty());
   Painted();
 }
+
+// Closed with the program, still shown: the chosen tree is kept all the same.
+TEST_F(TreePicture, KeepsTheTreeWhenDestroyedShown) {
+  const TSolvedTrees trees = Solved(TwoFiles, {});
+  Open(trees).ChooseTree(2);
+  Window.reset();
+  EXPECT_EQ(Open(trees).Tree(), 2);
+}
