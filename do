@@ -18,6 +18,7 @@ PACKAGES=(
   desktop-file-utils xdg-utils appstream lintian dpkg-dev man-db
   libcurl4-openssl-dev ca-certificates libssl-dev
   libsdl2-dev libcanberra-dev sound-theme-freedesktop
+  qt6-translations-l10n
 )
 
 setup() {

@@ -39,6 +39,8 @@ void BM_ReadSamplesWindow(benchmark::State& State) {
   TfMain& form = SampleWindow();
   for (auto _ : State) {
     form.ButtonTreeClick(*form.ButtonSamples);
+    // The run goes on a worker; the window takes its answers as it would.
+    while (form.Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     form.MemoOutput->viewport()->repaint();
     State.PauseTiming();
     form.MemoOutput->clear();

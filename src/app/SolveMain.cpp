@@ -284,10 +284,11 @@ int main(int argc, char** argv) {
   MainLog = &errors;
 
   int exitCode = 0;
-  if (!options.GenerateDir.empty() && !WriteSamples(AsDir(options.GenerateDir))) exitCode = 1;
 #if !TL_PICTURES
   if (!options.PictureDir.empty()) return RunPicturesProgram(argv);
 #endif
+  if (!options.GenerateDir.empty() && WriteSamples(AsDir(options.GenerateDir)) != SampleFileCount)
+    exitCode = 1;
   TRun run(options.ShowTime, !options.TimeFile.empty(), options.Explain);
 #if TL_PICTURES
   // The values are written in a font, which needs the toolkit; no window is ever shown.

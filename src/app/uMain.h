@@ -2,18 +2,22 @@
 // the times to "Time.txt", and generates the samples.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "files/uFiles.h"
-#include "solver/uTreeReports.h"
+#include "solver/uTreeBatch.h"
+#include "solver/uTreeRun.h"
 #include "ui/uDButton.h"
 #include "ui/uDForm.h"
 #include "ui/uDMemo.h"
 
 class QMenu;
 class QPoint;
+class QTimer;
+class TDLabel;
 
 class TfMain : public TDForm {
  public:
@@ -31,25 +35,60 @@ class TfMain : public TDForm {
   QMenu* File1;
   QMenu* Options1;
   QMenu* Help1;
+  // Shown while a run lasts: what it has done, and the way to end it (also Escape).
+  TDLabel* LabelProgress;
+  TDButton* ButtonStop;
 
   // Read Tree... (Tag 0) and Read Samples (Tag 1).
   void ButtonTreeClick(TDButton& Sender);
   void ButtonGenerateSamplesClick();
   // MemoParser's context menu: the standard one and "Copy All"; the caller owns it.
   QMenu* CreateParserMenu();
+  // Solves a tree file as Read Tree... does after its dialog; after the run in progress.
+  void SolveFile(const std::string& FileName);
+  // A run reads or solves on its worker.
+  bool Running() const { return Run != nullptr; }
+  // Ends the run in progress: the answers so far stay, and their times go to "Time.txt".
+  void StopRun();
 
  protected:
   void Resized() override;
   bool CloseQuery() override;
+  // Escape stops a run.
+  void keyPressEvent(QKeyEvent* Event) override;
 
  private:
   void FormCreate();
   void FormResize();
   bool ChooseTreeFile(std::string& FileName);
-  // Solves Text, whose files are Parts, shows the answers and the reports and appends the times;
-  // false when memory ran out, with the size asked for in Refused.
-  bool SolveAndShow(const std::string& Text, const std::vector<TTextPart>& Parts, std::size_t& Refused);
   void SelectParserLine(QPoint At);
+  // Source is a tree file, or with Samples the folder of the sample files; queued behind the
+  // run in progress.
+  void Solve(const std::string& Source, bool Samples);
+  void StartNext();
+  // Takes the answers found so far and moves them into the memo and the time block for at most
+  // Budget timer ticks.
+  void ShowAnswers(std::uint64_t Budget);
+  void ShowProgress();
+  void PollRun();
+  void EndRun();
+  void ShowReports(TTreeRun& Finished);
+  void FinishRun();
+
+  struct TRunRequest {
+    std::string Source;
+    bool Samples;
+  };
+  std::deque<TRunRequest> Pending;
+  std::unique_ptr<TTreeRun> Run;
+  std::vector<TTreeAnswer> Backlog;
+  // Of Backlog, in the memo already.
+  std::size_t Shown = 0;
+  // A stopped run whose worker still finishes its tree; the next starts after it.
+  std::unique_ptr<TTreeRun> Stopping;
+  TTimeBlock Times;
+  QTimer* RunTimer;
+  std::uint64_t RunStarted = 0;
 };
 
 extern TfMain* fMain;

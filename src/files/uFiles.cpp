@@ -384,17 +384,21 @@ void ReadDir(TFileNames& FileNames, std::int32_t& Count, const std::string& Path
   MainLogAdd(NumberToText(Count, 0, ofPlain) + " files found in folder " + Path + ".", mlDebug);
 }
 
-bool ReadStringFromFile(const std::string& Name, std::string& Text) {
-  TFileCharset charset = fcAnsi;
-  const bool read = ReadContents(Name, Text, charset);
-  if (IsUtf16(charset)) {
+void DecodeFileText(const std::string& Name, TFileCharset Charset, std::string& Text) {
+  if (IsUtf16(Charset)) {
     bool damaged = false;
-    Text = Utf16BytesToUtf8(Text, charset == fcUTF16BE, damaged);
+    Text = Utf16BytesToUtf8(Text, Charset == fcUTF16BE, damaged);
     if (damaged) Warning(UndecodableText, {Name});
-  } else if (charset == fcUTF8 && !IsValidUtf8(Text)) {
+  } else if (Charset == fcUTF8 && !IsValidUtf8(Text)) {
     // Malformed UTF-8 cannot become the program's text.
     Text.clear();
   }
+}
+
+bool ReadStringFromFile(const std::string& Name, std::string& Text) {
+  TFileCharset charset = fcAnsi;
+  const bool read = ReadContents(Name, Text, charset);
+  DecodeFileText(Name, charset, Text);
   return read;
 }
 

@@ -69,6 +69,8 @@ void ReadDir(TFileNames& FileNames, std::int32_t& Count, const std::string& Path
 // A UTF-16 file (either byte order) is converted to UTF-8, with one warning when some of it is
 // no UTF-16; a file with the UTF-8 mark but not UTF-8 gives an empty text.
 bool ReadStringFromFile(const std::string& Name, std::string& Text);
+// What ReadStringFromFile does to the bytes of the file Name, read in its Charset.
+void DecodeFileText(const std::string& Name, TFileCharset Charset, std::string& Text);
 // The file's text as UTF-8, whatever of it can be read: every byte that is not text of its
 // character set becomes U+FFFD in its place, and Damaged tells whether one did. No message.
 bool ReadTextFromFile(const std::string& Name, std::string& Text, bool& Damaged);

@@ -83,6 +83,7 @@ std::string EscapeEntryString(std::string_view Value) {
 std::string DesktopEntryText(const TDesktopEntry& Entry) {
   std::string exec = QuoteExecArgument(Entry.Program);
   if (!Entry.Argument.empty()) exec += ' ' + QuoteExecArgument(Entry.Argument);
+  if (Entry.TakesFiles) exec += " %F";
   std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
   text += "Name=" + EscapeEntryString(Entry.Name) + '\n';
   if (!Entry.Comment.empty()) text += "Comment=" + EscapeEntryString(Entry.Comment) + '\n';
@@ -90,6 +91,7 @@ std::string DesktopEntryText(const TDesktopEntry& Entry) {
   if (!Entry.Path.empty()) text += "Path=" + EscapeEntryString(Entry.Path) + '\n';
   if (!Entry.Icon.empty()) text += "Icon=" + EscapeEntryString(Entry.Icon) + '\n';
   text += "Terminal=false\n";
+  if (!Entry.Categories.empty()) text += "Categories=" + EscapeEntryString(Entry.Categories) + '\n';
   if (Entry.Hidden) text += "Hidden=true\n";
   return text;
 }

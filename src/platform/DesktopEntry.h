@@ -14,6 +14,8 @@ struct TDesktopEntry {
   std::string Path;     // working directory
   std::string Icon;     // icon name in the theme, or an absolute file
   bool Hidden = false;  // the user's way to remove an entry that a system folder provides
+  std::string Categories{};  // the menu's categories, each followed by ";", or empty
+  bool TakesFiles = false; // the program opens the files given to it (Exec ends with %F)
 };
 
 // One Exec argument: quoted, with the characters the launcher would expand escaped.

@@ -10,6 +10,7 @@ namespace {
 // Static initialisation runs on the main thread.
 const std::thread::id MainThreadId = std::this_thread::get_id();
 std::atomic<TMainThreadPoster> Poster{nullptr};
+TMainThreadPoster LaterPoster = nullptr;
 
 // Serialises callers when there is no loop; a message may raise another on the same thread.
 std::recursive_mutex CallerLock;
@@ -105,3 +106,12 @@ void EndMainThreadShutdown() {
 }
 
 void SetMainThreadPoster(TMainThreadPoster Value) { Poster.store(Value); }
+
+void RunLater(std::function<void()> Work) {
+  if (LaterPoster)
+    LaterPoster(std::move(Work));
+  else
+    Work();
+}
+
+void SetLaterPoster(TMainThreadPoster Value) { LaterPoster = Value; }

@@ -19,3 +19,9 @@ void EndMainThreadShutdown();
 using TMainThreadPoster = void (*)(std::function<void()> Task);
 // Null removes the loop again.
 void SetMainThreadPoster(TMainThreadPoster Poster);
+
+// From the main thread: runs Work later, after the event in progress and once no mouse button is
+// held, so that a message it shows takes no click away. Without a loop it runs at once.
+void RunLater(std::function<void()> Work);
+// The loop's side of RunLater; null removes it.
+void SetLaterPoster(TMainThreadPoster Poster);

@@ -4,41 +4,59 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <utility>
 #include <vector>
 
 namespace {
+// Source bytes taken at a time: what the converter holds never depends on the wave's length.
+constexpr std::size_t BlockSize = 16 * 1024;
+
+// One wave on its way: its source and the converter to the device's format.
+struct TPlaying {
+  TWaveSource Source;
+  SDL_AudioStream* Stream = nullptr;
+  bool Drained = false;
+};
+
 class TSdlWaveOutput : public TWaveOutput {
  public:
   ~TSdlWaveOutput() override {
     if (Device) SDL_CloseAudioDevice(Device);
+    for (TPlaying& playing : Queue) SDL_FreeAudioStream(playing.Stream);
     if (Initialized) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   std::string Play(std::uint16_t Channels, std::uint32_t SamplesPerSec, std::uint16_t BitsPerSample,
-                   std::string_view Samples) override {
+                   TWaveSource Source) override {
     if (!Open()) return std::exchange(OpenError, "");
     SDL_AudioStream* stream = SDL_NewAudioStream(BitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, Uint8(Channels),
                                                  int(SamplesPerSec), Obtained.format, Obtained.channels, Obtained.freq);
     if (!stream) return SDL_GetError();
-    std::vector<char> converted;
-    const bool put = SDL_AudioStreamPut(stream, Samples.data(), int(Samples.size())) == 0 &&
-                     SDL_AudioStreamFlush(stream) == 0;
-    if (put) {
-      converted.resize(std::size_t(SDL_AudioStreamAvailable(stream)));
-      converted.resize(std::size_t(std::max(0, SDL_AudioStreamGet(stream, converted.data(), int(converted.size())))));
-    }
-    SDL_FreeAudioStream(stream);
-    if (!put || SDL_QueueAudio(Device, converted.data(), Uint32(converted.size())) != 0) return SDL_GetError();
+    SDL_LockAudioDevice(Device);
+    Queue.push_back({std::move(Source), stream, false});
+    SDL_UnlockAudioDevice(Device);
     SDL_PauseAudioDevice(Device, 0);
     return "";
   }
 
   void Stop() override {
-    if (Device) SDL_ClearQueuedAudio(Device);
+    if (!Device) return;
+    SDL_LockAudioDevice(Device);
+    std::deque<TPlaying> dropped;
+    dropped.swap(Queue);
+    SDL_UnlockAudioDevice(Device);
+    // The sources may hold the last reference to their waves: freed outside the lock.
+    for (TPlaying& playing : dropped) SDL_FreeAudioStream(playing.Stream);
   }
 
-  bool Playing() override { return Device && SDL_GetQueuedAudioSize(Device) > 0; }
+  bool Playing() override {
+    if (!Device) return false;
+    SDL_LockAudioDevice(Device);
+    const bool playing = !Queue.empty();
+    SDL_UnlockAudioDevice(Device);
+    return playing;
+  }
 
   std::string Decode(std::string_view RiffImage, TPcmSamples& Pcm) override {
     SDL_AudioSpec spec;
@@ -66,6 +84,39 @@ class TSdlWaveOutput : public TWaveOutput {
   SDL_AudioSpec Obtained{};
   // Told once: a device that cannot be opened stays silent for the rest of the run.
   std::string OpenError;
+  // Touched by the audio thread under the device's lock.
+  std::deque<TPlaying> Queue;
+  std::vector<char> Block = std::vector<char>(BlockSize);
+
+  static void Callback(void* Self, Uint8* Out, int Length) {
+    static_cast<TSdlWaveOutput*>(Self)->Fill(Out, Length);
+  }
+
+  // Silence where the queue runs dry.
+  void Fill(Uint8* Out, int Length) {
+    while (Length > 0 && !Queue.empty()) {
+      TPlaying& playing = Queue.front();
+      const int got = SDL_AudioStreamGet(playing.Stream, Out, Length);
+      if (got > 0) {
+        Out += got;
+        Length -= got;
+      } else if (!playing.Drained) {
+        Feed(playing);
+      } else {
+        SDL_FreeAudioStream(playing.Stream);
+        Queue.pop_front();
+      }
+    }
+    if (Length > 0) std::memset(Out, Obtained.silence, std::size_t(Length));
+  }
+
+  void Feed(TPlaying& Playing) {
+    const std::size_t size = Playing.Source(Block.data(), Block.size());
+    if (size == 0 || SDL_AudioStreamPut(Playing.Stream, Block.data(), int(size)) != 0) {
+      SDL_AudioStreamFlush(Playing.Stream);
+      Playing.Drained = true;
+    }
+  }
 
   bool Open() {
     if (Device || Failed) return Device != 0;
@@ -82,6 +133,8 @@ class TSdlWaveOutput : public TWaveOutput {
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
     wanted.samples = 1024;
+    wanted.callback = Callback;
+    wanted.userdata = this;
     Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &Obtained, 0);
     if (!Device) {
       OpenError = std::string("Audio device cannot be opened: ") + SDL_GetError();

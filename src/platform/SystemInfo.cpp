@@ -181,6 +181,7 @@ TCpuUsageMeter& ProcessUsageMeter() {
 TSystemInfo StartInfo() {
   TSystemInfo info;
   ReadProcessorId(info);
+  info.ModelName = ReadModelName("/");
   info.Cores = ProcessorCount();
   info.CounterFrequency = PerformanceFrequency();
   info.OsVersion = ReadOsVersion("/");
@@ -353,6 +354,29 @@ std::string ParsePrettyName(std::string_view OsRelease) {
 bool ReadCpuTimes(const std::string& Root, TCpuTimes& Times) {
   std::string text;
   return ReadSystemFile(Root + "proc/stat", text) && ParseCpuTimes(text, Times);
+}
+
+std::string ParseModelName(std::string_view CpuInfo) {
+  constexpr std::string_view key = "model name";
+  for (std::size_t at = 0; at < CpuInfo.size();) {
+    std::size_t end = CpuInfo.find('\n', at);
+    if (end == std::string_view::npos) end = CpuInfo.size();
+    std::string_view line = CpuInfo.substr(at, end - at);
+    at = end + 1;
+    if (!line.starts_with(key)) continue;
+    line.remove_prefix(key.size());
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || line.find_first_not_of(" \t") < colon) continue;
+    line.remove_prefix(colon + 1);
+    const std::size_t first = line.find_first_not_of(" \t"), last = line.find_last_not_of(" \t\r");
+    return first == std::string_view::npos ? "" : std::string(line.substr(first, last - first + 1));
+  }
+  return "";
+}
+
+std::string ReadModelName(const std::string& Root) {
+  std::string text;
+  return ReadSystemFile(Root + "proc/cpuinfo", text) ? ParseModelName(text) : "";
 }
 
 TMemoryStatus ReadMemoryStatus(const std::string& Root) {

@@ -27,6 +27,8 @@ struct TSystemInfo {
   std::uint32_t Features = 0;
   // Twelve characters, empty where the processor cannot be asked.
   std::string Vendor;
+  // The system's name of the processor ("AMD EPYC 7B13"); empty when it gives none.
+  std::string ModelName;
   std::uint8_t Cores = 0;
   std::uint64_t CpuFrequency = 0;
   std::uint64_t LoopRate = 0;
@@ -75,10 +77,14 @@ struct TCpuTimes {
 // Each false when the text lacks what it needs; Status keeps the fields the text does not give.
 bool ParseCpuTimes(std::string_view Stat, TCpuTimes& Times);
 bool ParseMemInfo(std::string_view MemInfo, TMemoryStatus& Status);
+// The first "model name" of a cpuinfo text, without surrounding blanks; empty when there is none.
+std::string ParseModelName(std::string_view CpuInfo);
 // PRETTY_NAME of an os-release text, unquoted; empty when there is none.
 std::string ParsePrettyName(std::string_view OsRelease);
 
 bool ReadCpuTimes(const std::string& Root, TCpuTimes& Times);
+// From proc/cpuinfo below Root.
+std::string ReadModelName(const std::string& Root);
 // From proc/meminfo, the missing parts from the kernel's sysinfo call.
 TMemoryStatus ReadMemoryStatus(const std::string& Root);
 // etc/os-release, else usr/lib/os-release, else the kernel's name; the release from uname.

@@ -11,6 +11,8 @@
 
 namespace {
 const std::string IconName = TL_INTERNAL_NAME;
+// As in the packaged menu entry, packaging/treelevels.desktop.
+const std::string Categories = "Education;Science;Development;";
 
 std::string EntryName() { return GetProjectInfo(piInternalName) + ".desktop"; }
 
@@ -39,8 +41,12 @@ void InstallIcon() {
 }
 
 void WriteEntry(TDesktopPlace Place, bool Hidden) {
-  TDesktopEntry entry{GetProjectInfo(piProductName), GetProjectInfo(piFileDescription), ExeFileName,
-                      Place == dpAutostart ? "-Minimized" : "", ProgramDir, IconName, Hidden};
+  const bool autostart = Place == dpAutostart;
+  TDesktopEntry entry{GetProjectInfo(piProductName), GetProjectInfo(piFileDescription),
+                      ExeFileName,  autostart ? "-Minimized" : "",
+                      ProgramDir,   IconName,
+                      Hidden,       Categories,
+                      !autostart};
   const std::string file = DesktopEntryFile(Place);
   // A file on the desktop launches only when executable.
   Report("Desktop entry", file, WriteDesktopEntry(file, entry, Place == dpDesktop ? 0755 : 0644));

@@ -98,14 +98,6 @@ void MigrateOldLog(const std::string& OldLog) {
   if (moved && !SameFileName(OldLog, MainLogFile) && !DeleteFileEx(OldLog))
     WriteStringToFile(markFile, mark, false, FILE_FLAG_SEQUENTIAL_SCAN, fcUTF8);
 }
-
-void RegisterLogParam() {
-  std::string levels;
-  for (const std::string& name : MessageLevelStr) levels += (levels.empty() ? "" : "|") + name;
-  RegisterParam("Log", "Logging level: Log[" + levels + "]", [](std::string_view Value) {
-    if (MainLog) MainLog->LoggingLevel = StrToMessageLevel(Value);
-  });
-}
 }  // namespace
 
 TLog::TLog(std::string FileName, TMessageLevel LoggingLevel, bool Immediate)
@@ -206,6 +198,37 @@ int TLog::Outcome(bool Done) {
   return streakBegins ? File.LastError() : 0;
 }
 
+namespace {
+// The level names as they are typed: no blanks.
+std::string TypedLevelName(std::string Name) {
+  DelChars(Name, ' ');
+  return Name;
+}
+
+std::string TypedLevelNames(std::string_view Separator) {
+  std::string names;
+  for (const std::string& name : MessageLevelStr) names += (names.empty() ? "" : std::string(Separator)) + TypedLevelName(name);
+  return names;
+}
+
+char LowerAscii(char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; }
+
+bool SameNoCase(std::string_view A, std::string_view B) {
+  return std::ranges::equal(A, B, {}, LowerAscii, LowerAscii);
+}
+}  // namespace
+
+void RegisterLogParam() {
+  RegisterParam("Log", "Logging level: " + TypedLevelNames("|"), [](std::string_view Value) {
+    TMessageLevel level;
+    if (!ReadMessageLevel(Value, level)) {
+      Warning("Unknown logging level %1; the accepted levels are %2.", {std::string(Value), TypedLevelNames(", ")});
+      return;
+    }
+    if (MainLog) MainLog->LoggingLevel = level;
+  });
+}
+
 void InitializeLog() {
   CreateDirsEx(DirectoryPart(MainLogFile));
   MigrateOldLog(ProgramDir + GetProjectInfo(piInternalName) + ".log");
@@ -220,11 +243,27 @@ void FreeMainLog() {
   delete log;
 }
 
+bool ReadMessageLevel(std::string_view Text, TMessageLevel& Level) {
+  Level = mlInformation;
+  if (Text.empty()) return true;
+  if (Text.front() == '0') {
+    Level = mlNone;
+    return true;
+  }
+  std::string typed(Text);
+  DelChars(typed, ' ');
+  for (std::size_t i = 0; i < MessageLevelStr.size(); ++i)
+    if (SameNoCase(typed, TypedLevelName(MessageLevelStr[i]))) {
+      Level = TMessageLevel(i);
+      return true;
+    }
+  return false;
+}
+
 TMessageLevel StrToMessageLevel(std::string_view Text) {
-  if (Text.empty()) return mlInformation;
-  if (Text.front() == '0') return mlNone;
-  const auto found = std::find(MessageLevelStr.begin(), MessageLevelStr.end(), FirstUpper(Text));
-  return found == MessageLevelStr.end() ? mlInformation : TMessageLevel(found - MessageLevelStr.begin());
+  TMessageLevel level;
+  ReadMessageLevel(Text, level);
+  return level;
 }
 
 std::string LogText(std::string_view Text) { return EscapeMalformedUtf8(AddEscape(Text, true)); }

@@ -56,9 +56,13 @@ class TLog : public TLogger {
 // Moves an old log beside the program into MainLogFile's place, opens MainLog there and registers
 // the "Log" command-line parameter that sets its level.
 void InitializeLog();
+// The "Log" command-line parameter alone, for a help text printed before the log exists.
+void RegisterLogParam();
 // Writes "Finished" and closes MainLog, if InitializeLog made it.
 void FreeMainLog();
-// Empty: Information; "0...": None (logging off); else a level's display name in any case.
+// Empty: Information; "0...": None (logging off); else a level's display name in any case, blanks
+// optional ("FatalError"). False for any other text, with Level Information.
+bool ReadMessageLevel(std::string_view Text, TMessageLevel& Level);
 TMessageLevel StrToMessageLevel(std::string_view Text);
 
 // Text as one line of a UTF-8 log: control characters escaped, malformed UTF-8 as "\ooo".

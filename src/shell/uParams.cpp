@@ -1,5 +1,6 @@
 #include "shell/uParams.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -47,19 +48,24 @@ std::int32_t Matching(std::string_view Token) {
   return -1;
 }
 
-// A number that names no file still reaches the number handler when both are registered.
+// An existing file or folder is a path whatever it looks like.
+bool NamesPath(std::string_view Token) {
+  if (FileParamIndex < 0) return false;
+  const std::string path = ExpandDir(std::string(Token));
+  return FileExists(path) || DirectoryExists(path);
+}
+
+// "--name" or "-name"; a slash is no prefix, as it begins every absolute path.
+std::size_t PrefixLength(std::string_view Token) {
+  if (Token.starts_with("--")) return 2;
+  return Token.starts_with('-') ? 1 : 0;
+}
+
 void ReadUnnamed(std::string_view Token, bool Prefixed) {
-  if (Prefixed) {
-    Warning("Illegal %1 command line parameter.", {std::string(Token)});
-    return;
-  }
-  const std::string path = FileParamIndex >= 0 ? ExpandDir(std::string(Token)) : std::string();
-  if (FileParamIndex >= 0 && (FileExists(path) || DirectoryExists(path)))
-    Call(std::size_t(FileParamIndex), Token);
-  else if (NumberParamIndex >= 0 && IsDigit(Token.front()))
+  if (!Prefixed && NumberParamIndex >= 0 && IsDigit(Token.front()))
     Call(std::size_t(NumberParamIndex), Token);
-  else if (FileParamIndex >= 0)
-    Warning("Command line file %1 not found.", {path});
+  else if (!Prefixed && FileParamIndex >= 0)
+    Warning("Command line file %1 not found.", {ExpandDir(std::string(Token))});
   else
     Warning("Illegal %1 command line parameter.", {std::string(Token)});
 }
@@ -101,15 +107,16 @@ void ReadCommandLine(std::string_view Text) {
 void ReadParam(std::string_view Token) {
   DelQuote(Token);
   if (Token.empty()) return;
-  const std::string_view whole = Token;
-  const bool prefixed = Token.front() == '-' || Token.front() == '/';
-  if (prefixed) Token.remove_prefix(1);
+  if (NamesPath(Token)) {
+    Call(std::size_t(FileParamIndex), Token);
+    return;
+  }
+  const std::size_t prefix = PrefixLength(Token);
+  Token.remove_prefix(prefix);
   if (Token.empty()) return;
   const std::int32_t index = Matching(Token);
   if (index < 0) {
-    // An absolute path begins with "/" too.
-    const bool path = whole.front() == '/' && FileParamIndex >= 0;
-    ReadUnnamed(path ? whole : Token, prefixed && !path);
+    ReadUnnamed(Token, prefix > 0);
     return;
   }
   std::string_view value = Token.substr(ParamNames[std::size_t(index)].size());
@@ -120,7 +127,7 @@ void ReadParam(std::string_view Token) {
 
 bool TokenNames(std::string_view Token, std::string_view Name) {
   DelQuote(Token);
-  if (!Token.empty() && (Token.front() == '-' || Token.front() == '/')) Token.remove_prefix(1);
+  Token.remove_prefix(PrefixLength(Token));
   return !Token.empty() && StartsNoCase(Token, Name);
 }
 
@@ -138,21 +145,50 @@ std::string CommandLineText(std::span<const std::string> Arguments) {
 }
 
 namespace {
-// What follows ": " is the value as typed (Log[Debug|...]): the dictionary would translate its
-// words, which the reader then no longer knows.
+// What follows ": " is the value as typed (Confirmation|Debug|...): translated, its words would no
+// longer be what the reader knows.
+std::size_t SyntaxStart(const std::string& Description) { return Description.find(": "); }
+
 std::string TranslatedDescription(const std::string& Description) {
-  const std::size_t syntax = Description.find(": ");
+  const std::size_t syntax = SyntaxStart(Description);
   if (syntax == std::string::npos) return Translate(Description);
   return Translate(Description.substr(0, syntax)) + Description.substr(syntax);
 }
 }  // namespace
 
-std::string HelpText() {
-  // Piece by piece: the message dialog would look the whole text up in vain.
-  std::string text = Translate("Parameter") + "\t" + Translate("Description") + "\n" + std::string(78, '-') + "\n";
-  for (std::size_t i = 0; i < ParamNames.size(); ++i)
-    text += ParamNames[i] + "\t\t" + TranslatedDescription(ParamDescriptions[i]) + "\n";
-  return text + ".";
+THelpMessage HelpMessage() {
+  THelpMessage help{"Parameter\tDescription\n" + std::string(78, '-') + "\n", {}};
+  for (std::size_t i = 0; i < ParamNames.size(); ++i) {
+    const std::string& description = ParamDescriptions[i];
+    help.Params.push_back("-" + ParamNames[i]);
+    help.Text += "%" + std::to_string(help.Params.size()) + "\t\t";
+    const std::size_t syntax = SyntaxStart(description);
+    if (syntax == std::string::npos) {
+      help.Text += description + "\n";
+      continue;
+    }
+    help.Params.push_back(description.substr(syntax + 2));
+    help.Text += description.substr(0, syntax + 2) + "%" + std::to_string(help.Params.size()) + "\n";
+  }
+  help.Text += ".";
+  return help;
 }
 
-void HelpParams() { Information(HelpText()); }
+std::string ParamsUsage(const std::vector<std::pair<std::string, std::string>>& More) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (std::size_t i = 0; i < ParamNames.size(); ++i)
+    if (ParamNames[i] != FileParamName && ParamNames[i] != NumberParamName)
+      rows.emplace_back("-" + ParamNames[i], TranslatedDescription(ParamDescriptions[i]));
+  for (const auto& [shown, description] : More) rows.emplace_back(shown, Translate(description));
+  std::size_t width = 0;
+  for (const auto& row : rows) width = std::max(width, row.first.size());
+  std::string text;
+  for (const auto& [shown, description] : rows)
+    text += "  " + shown + std::string(width + 3 - shown.size(), ' ') + description + "\n";
+  return text;
+}
+
+void HelpParams() {
+  const THelpMessage help = HelpMessage();
+  ShowMessage(mlInformation, help.Text, help.Params);
+}

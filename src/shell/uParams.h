@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/uTypes.h"
@@ -30,7 +31,8 @@ void FreeParams();
 // Splits at blanks outside double quotes, skips the first token (the program) and the tokens of
 // one character, and reads the others.
 void ReadCommandLine(std::string_view Text);
-// A name matches when the token, without quotes and one leading "-" or "/", starts with it in any
+// A token that names an existing file or folder goes to "--file" when that is registered. Else a
+// name matches when the token, without quotes and a leading "-" or "--", starts with it in any
 // case; the first registered wins. Tokens that match nothing only warn; a handler's exception is
 // logged.
 void ReadParam(std::string_view Token);
@@ -43,6 +45,16 @@ bool TokenNames(std::string_view Token, std::string_view Name);
 // cannot be carried: it passes unchanged and splits.
 std::string CommandLineText(std::span<const std::string> Arguments);
 
-std::string HelpText();
-// Shows HelpText as an information message.
+// The help as a message in English: the names (as typed, with "-") and the values as typed are its
+// parameters, so that the message dialog translates only the descriptions.
+struct THelpMessage {
+  std::string Text;
+  TArrayOfString Params;
+};
+THelpMessage HelpMessage();
+// The parameters for a terminal: each name as it is typed, after "-", and its description, in two
+// columns; the reserved names are left out. More adds options shown as given with their
+// descriptions, translated.
+std::string ParamsUsage(const std::vector<std::pair<std::string, std::string>>& More = {});
+// Shows HelpMessage as an information message.
 void HelpParams();

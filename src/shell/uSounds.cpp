@@ -1,13 +1,16 @@
 #include "shell/uSounds.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "core/uLogger.h"
+#include "core/uMsg.h"
 #include "core/uSystemSounds.h"
 #include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "platform/EventSound.h"
+#include "platform/MainThread.h"
 #include "platform/WaveOutput.h"
 
 std::vector<TSound> Sounds;
@@ -40,6 +43,40 @@ void RWSounds(bool Save) {
 void ClearPlaying() {
   for (TSound& sound : Sounds) sound.Playing = false;
 }
+
+// Files whose failure to play was told in this run.
+std::set<std::string> ReportedFiles;
+
+// A press's sound starts while the mouse button is held: a message shown then would take the
+// click away. Its messages are logged at once and shown once the click is done.
+class TLaterPresenter : public TMessagePresenter {
+ public:
+  explicit TLaterPresenter(TMessagePresenter* Real) : FReal(Real) {}
+  bool Showing() const override { return FReal && FReal->Showing(); }
+  void Show(std::size_t Index) override {
+    RunLater([Index] {
+      if (MessagePresenter && Index < Ignores.size() && Ignores[Index].Result < 0) MessagePresenter->Show(Index);
+    });
+  }
+
+ private:
+  TMessagePresenter* FReal;
+};
+
+// While it lives, messages are shown later.
+class TMessagesLater {
+ public:
+  TMessagesLater() : FSaved(MessagePresenter), FLater(FSaved) {
+    if (FSaved) MessagePresenter = &FLater;
+  }
+  ~TMessagesLater() { MessagePresenter = FSaved; }
+  TMessagesLater(const TMessagesLater&) = delete;
+  TMessagesLater& operator=(const TMessagesLater&) = delete;
+
+ private:
+  TMessagePresenter* FSaved;
+  TLaterPresenter FLater;
+};
 }  // namespace
 
 std::size_t AddSounds(const TArrayOfString& Names, bool Disabled) {
@@ -64,10 +101,18 @@ void StopSound() {
 void PlaySoundFile(const std::string& FileName) {
   MainLogAdd("Play sound " + FileName + ".", mlDebug);
   if (FileName.empty()) return;
-  TWave wave;
-  if (!wave.LoadFromFile(FileName)) return;
+  const std::shared_ptr<TWave> wave = LoadSoundWave(FileName);
+  if (!wave || !wave->Samples) return;
   StopSound();
-  wave.Play();
+  ReportPlayFailure(FileName, PlayWave(wave));
+}
+
+void ReportPlayFailure(const std::string& FileName, const std::string& Error) {
+  if (Error.empty()) return;
+  if (ReportedFiles.insert(FileName).second)
+    IOErrorMessage(FileName, Error);
+  else
+    MainLogAdd("Sound " + FileName + " not played: " + Error, mlDebug);
 }
 
 std::shared_ptr<TWave> LoadSoundWave(const std::string& FileName) {
@@ -99,14 +144,14 @@ void PlayTableSound(std::size_t Index, std::int32_t X, std::int32_t Width) {
   // Registering reads the settings, which may have turned the sounds off.
   RegisterSoundsRW();
   if (!SoundsEnabled || Index >= Sounds.size() || !Sounds[Index].Enabled) return;
+  const TMessagesLater later;
   TSound& sound = Sounds[Index];
-  TWave* wave = WaveOrDefaultSound(sound.FileName, sound.Wave);
-  if (!wave) return;
+  if (!WaveOrDefaultSound(sound.FileName, sound.Wave)) return;
   const auto [left, right] = PanVolumes(X, Width);
   StopSound();
-  const std::unique_ptr<TWave> panned = wave->ConvertChannels(2, left, right);
-  (panned ? *panned : *wave).Play();
-  sound.Playing = true;
+  const std::string error = PlayWave(sound.Wave, 2, left, right);
+  ReportPlayFailure(sound.FileName, error);
+  sound.Playing = error.empty();
 }
 
 bool SoundPlaying(std::size_t Index) {
@@ -152,6 +197,7 @@ void FreeSounds() {
   if (Registered && IniFile) IniFile->UnregisterRW(RWFunction<&RWSounds>());
   Registered = false;
   TableChanged = false;
+  ReportedFiles.clear();
   Sounds.clear();
   DSounds.clear();
 }

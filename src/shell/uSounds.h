@@ -51,10 +51,14 @@ extern std::function<void()> CloseSoundsDialog;
 // Appends one table entry per name; returns the index of the first.
 std::size_t AddSounds(const TArrayOfString& Names, bool Disabled);
 // Plays entry Index panned by X within Width (the left edge is 0); a Width of 0 or less plays
-// it centred.
+// it centred. Its messages are shown once no mouse button is held: a press's sound never takes
+// the click away.
 void PlayTableSound(std::size_t Index, std::int32_t X, std::int32_t Width);
 // Plays a wave file in place of what is playing.
 void PlaySoundFile(const std::string& FileName);
+// A wave that could not be played (Error not empty) is told once per file in a run, and logged
+// every time.
+void ReportPlayFailure(const std::string& FileName, const std::string& Error);
 void StopSound();
 // The wave of a sound file; null when the file does not exist, empty when it is no wave.
 std::shared_ptr<TWave> LoadSoundWave(const std::string& FileName);

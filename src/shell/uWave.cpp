@@ -139,6 +139,23 @@ void PanTo(int To, const char* In, char* Out, std::uint32_t Frames, int From, st
   else
     Pan<S, 2>(In, Out, Frames, From, Left, Right);
 }
+
+// Frames of 8- or 16-bit PCM with From channels into To channels: mono to mono is copied, the
+// rest scaled by the volumes.
+void ConvertFrames(const TWaveFormat& Format, std::uint16_t To, const char* In, char* Out, std::uint32_t Frames,
+                   std::int32_t Left, std::int32_t Right) {
+  if (To == 1 && Format.Channels == 1)
+    std::memcpy(Out, In, std::size_t(Frames) * (Format.BitsPerSample / 8));
+  else if (Format.BitsPerSample == 8)
+    PanTo<std::uint8_t>(To, In, Out, Frames, Format.Channels, Left, Right);
+  else
+    PanTo<std::int16_t>(To, In, Out, Frames, Format.Channels, Left, Right);
+}
+
+bool Convertible(const TWaveFormat& Format, std::uint16_t Channels) {
+  return Format.FormatTag == WAVE_FORMAT_PCM && (Format.BitsPerSample == 8 || Format.BitsPerSample == 16) &&
+         Channels >= 1 && Channels <= 2;
+}
 }  // namespace
 
 std::int16_t ALawToLinear(std::uint8_t Code) { return ALawTable[Code]; }
@@ -294,18 +311,10 @@ void TWave::SetSampleCount(std::uint32_t Count) {
 
 std::unique_ptr<TWave> TWave::ConvertChannels(std::uint16_t Channels, std::int32_t LeftVolume,
                                               std::int32_t RightVolume) const {
-  const std::uint16_t bits = Format.BitsPerSample;
-  if (Format.FormatTag != WAVE_FORMAT_PCM || (bits != 8 && bits != 16) || Channels < 1 || Channels > 2 || !Samples)
-    return nullptr;
-  auto result = std::make_unique<TWave>(Channels, Format.SamplesPerSec, bits);
+  if (!Convertible(Format, Channels) || !Samples) return nullptr;
+  auto result = std::make_unique<TWave>(Channels, Format.SamplesPerSec, Format.BitsPerSample);
   result->SetSampleCount(SampleCount);
-  if (Channels == 1 && Format.Channels == 1) {
-    std::memcpy(result->Samples, Samples, result->DataSize);
-  } else if (bits == 8) {
-    PanTo<std::uint8_t>(Channels, Samples, result->Samples, SampleCount, Format.Channels, LeftVolume, RightVolume);
-  } else {
-    PanTo<std::int16_t>(Channels, Samples, result->Samples, SampleCount, Format.Channels, LeftVolume, RightVolume);
-  }
+  ConvertFrames(Format, Channels, Samples, result->Samples, SampleCount, LeftVolume, RightVolume);
   return result;
 }
 
@@ -330,17 +339,30 @@ std::uint64_t TWave::PcmBytes() const {
   return std::min<std::uint64_t>(DataSize, std::uint64_t(SampleCount) * Format.Channels * (Format.BitsPerSample / 8));
 }
 
-void TWave::Play() {
+std::string PlayWave(const std::shared_ptr<TWave>& Wave, std::uint16_t Channels, std::int32_t LeftVolume,
+                     std::int32_t RightVolume) {
   TWaveOutput* output = WaveOutput();
-  if (!output || !Samples) return;
-  if (IsAdpcm() && !Decode()) return;
-  if (Format.FormatTag != WAVE_FORMAT_PCM || (Format.BitsPerSample != 8 && Format.BitsPerSample != 16)) {
-    ErrorMessage("Wave format cannot be played.");
-    return;
-  }
-  const std::string error = output->Play(Format.Channels, Format.SamplesPerSec, Format.BitsPerSample,
-                                         {Samples, std::size_t(PcmBytes())});
-  if (!error.empty()) ErrorMessage(error);
+  if (!output || !Wave || !Wave->Samples) return "";
+  const TWaveFormat format = Wave->Format;
+  const std::uint16_t to = Channels == 0 ? format.Channels : Channels;
+  if (!Convertible(format, to)) return "Wave format cannot be played.";
+  const std::size_t inFrame = std::size_t(format.Channels) * (format.BitsPerSample / 8);
+  const std::size_t outFrame = std::size_t(to) * (format.BitsPerSample / 8);
+  const std::uint64_t frames = Wave->PcmBytes() / inFrame;
+  const bool asIs = Channels == 0;
+  // The source keeps the wave until it has been played.
+  TWaveSource source = [Wave, format, to, inFrame, outFrame, frames, asIs, LeftVolume, RightVolume,
+                        done = std::uint64_t(0)](char* Out, std::size_t Size) mutable -> std::size_t {
+    const auto count = std::uint32_t(std::min<std::uint64_t>(frames - done, Size / outFrame));
+    const char* in = Wave->Samples + done * inFrame;
+    if (asIs)
+      std::memcpy(Out, in, count * outFrame);
+    else
+      ConvertFrames(format, to, in, Out, count, LeftVolume, RightVolume);
+    done += count;
+    return count * outFrame;
+  };
+  return output->Play(to, format.SamplesPerSec, format.BitsPerSample, std::move(source));
 }
 
 std::uint32_t TWave::Length() const {

@@ -57,10 +57,10 @@ class TWave {
                                          std::int32_t RightVolume) const;
   // ADPCM becomes 16-bit PCM through the wave output's decoder; false when it cannot.
   bool Decode();
-  // Queued behind what is playing; failures are reported.
-  void Play();
   // Milliseconds.
   std::uint32_t Length() const;
+  // The bytes of whole frames.
+  std::uint64_t PcmBytes() const;
   bool IsAdpcm() const { return Format.FormatTag == WAVE_FORMAT_ADPCM || Format.FormatTag == WAVE_FORMAT_IMA_ADPCM; }
 
  private:
@@ -68,8 +68,14 @@ class TWave {
   bool LoadData(TFile& File, const std::string& FileName, std::int64_t Start, std::uint32_t Size);
   std::uint64_t FrameLimit() const;
   bool LoadExpanded(TFile& File, std::int64_t Start);
-  std::uint64_t PcmBytes() const;
 };
+
+// Queues Wave behind what is playing, streamed to the wave output in blocks and kept until it has
+// been played: with Channels 1 or 2 converted as ConvertChannels does, with 0 as it is. 8- and
+// 16-bit PCM only (ADPCM once decoded). Returns an error text, empty when it plays or there is no
+// output.
+std::string PlayWave(const std::shared_ptr<TWave>& Wave, std::uint16_t Channels = 0, std::int32_t LeftVolume = 65536,
+                     std::int32_t RightVolume = 65536);
 
 // Milliseconds; 0 when the file does not exist or is no wave.
 std::uint32_t WaveLength(const std::string& FileName);

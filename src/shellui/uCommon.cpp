@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,9 +92,44 @@ bool ShowGlobalOptions() { return ShowOptions("Global Options", GlobalOptions, G
 
 TUpdateCheck StartUpdateCheck = CheckForUpdateInBackground;
 
+namespace {
+std::string AbsoluteIfExisting(std::string Argument) {
+  std::error_code error;
+  if (Argument.empty() || !std::filesystem::exists(Argument, error)) return Argument;
+  return std::filesystem::absolute(Argument, error).lexically_normal().string();
+}
+
+bool Asked(std::span<const std::string> Arguments, std::initializer_list<std::string_view> Names) {
+  for (const std::string& argument : Arguments.subspan(1))
+    for (const std::string_view name : Names)
+      if (argument == name && !std::filesystem::exists(argument)) return true;
+  return false;
+}
+
+std::string UsageText() {
+  // Translated like the window's texts, in the language the window would take.
+  InitPaths();
+  Dictionary = new TDictionary();
+  RegisterLogParam();
+  RegisterShellParams();
+  const std::string text =
+      Translate("Usage:") + " " + GetProjectInfo(piInternalName) + " [-PARAMETER]... [FILE]...\n" +
+      Translate("Opens the window and solves the tree files given as Read Tree does.") +
+      "\n" + Translate("A window already running gets the command line instead.") + "\n\n" +
+      ParamsUsage({{"--help, -h", "Prints this help and ends"}, {"--version", "Prints the version and ends"}});
+  FreeParams();
+  FreeToolkitTranslation();
+  delete std::exchange(Dictionary, nullptr);
+  return text;
+}
+}  // namespace
+
 std::string ProcessCommandLine() {
   std::vector<std::string> arguments;
-  for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toStdString());
+  for (const QString& argument : QCoreApplication::arguments()) {
+    const bool program = arguments.empty();
+    arguments.push_back(program ? argument.toStdString() : AbsoluteIfExisting(argument.toStdString()));
+  }
   return CommandLineText(arguments);
 }
 
@@ -107,6 +143,14 @@ bool UnattendedStart() {
     return TokenNames(token, "Exit") || TokenNames(token, "Minimized");
   });
 }
+}  // namespace
+
+std::string CommandLineAnswer(std::span<const std::string> Arguments) {
+  if (Arguments.empty()) return {};
+  if (Asked(Arguments, {"--help", "-h"})) return UsageText();
+  if (Asked(Arguments, {"--version"})) return std::string(TL_PRODUCT_NAME) + " " + GetProjectInfo(piFileVersion) + "\n";
+  return {};
+}
 
 void RegisterShellParams() {
   RegisterParam("Help", "Displays this help dialog", [](std::string_view) { HelpParams(); });
@@ -115,7 +159,6 @@ void RegisterShellParams() {
   });
   RegisterParam("Exit", "Exits program", [](std::string_view) { TDApplication::Terminate(); });
 }
-}  // namespace
 
 void CommonCreate() {
   InstallMessageDialog();
@@ -132,6 +175,7 @@ void CommonCreate() {
   // Once a run each way: the timed saves and a reload after an outside edit leave them alone.
   RWStatistics(*IniFile, false);
   Dictionary = new TDictionary();
+  LoadToolkitTranslation();
   SetSplashHider([] { HideSplashScreen(true); });
   if (GlobalParams[goShowSplashScreenWhenApplicationStarts].Bool() &&
       commandLine.find("-Minimized") == std::string::npos)

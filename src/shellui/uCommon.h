@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "shell/uGlobalOptions.h"
@@ -24,8 +25,16 @@ bool ShowGlobalOptions();
 using TUpdateCheck = void (*)(bool ShowLatest);
 extern TUpdateCheck StartUpdateCheck;
 
-// The arguments Qt left, as one text that the command-line reader splits back into them.
+// The arguments Qt left, as one text that the command-line reader splits back into them; those
+// that name an existing file or folder from the current directory made absolute, so that a
+// running instance finds them.
 std::string ProcessCommandLine();
+
+// The answer to "--help" or "-h" (the parameters) or "--version" among Arguments (the first is the
+// program), for the terminal; empty when none is asked for. Needs no display and no instance.
+std::string CommandLineAnswer(std::span<const std::string> Arguments);
+// Help, Minimized and Exit.
+void RegisterShellParams();
 
 // Before the main form: the single instance (a later start hands its command line over and
 // ends with exit code 1, as it does when the running one does not answer and the user, or an

@@ -160,8 +160,8 @@ void TfSounds::DoAction(TSoundAction Action) {
 
 void TfSounds::Preview(std::size_t Row) {
   TDSound& sound = DSounds[Row];
-  if (TWave* wave = WaveOrDefaultSound(sound.FileName, sound.Wave)) {
-    wave->Play();
+  if (WaveOrDefaultSound(sound.FileName, sound.Wave)) {
+    ReportPlayFailure(sound.FileName, PlayWave(sound.Wave));
     Previewed[Row] = true;
   }
 }

@@ -7,11 +7,11 @@
 #include "files/uFiles.h"
 #include "solver/uTreeSamples.h"
 
-bool WriteSamples(const std::string& Dir) {
-  bool written = true;
+unsigned WriteSamples(const std::string& Dir) {
+  unsigned written = 0;
   for (unsigned mode = 0; mode < SampleModes; ++mode)
     for (unsigned depth = 0; depth < SampleDepths; ++depth)
-      written &= WriteStringToFile(Dir + SampleFileName(mode, depth), GenerateSample(mode, depth), false,
+      written += WriteStringToFile(Dir + SampleFileName(mode, depth), GenerateSample(mode, depth), false,
                                    FILE_FLAG_SEQUENTIAL_SCAN, fcUTF8);
   return written;
 }

@@ -8,9 +8,14 @@
 
 #include "solver/uTreeReports.h"
 
+#include "solver/uTreeSamples.h"
+
+inline constexpr unsigned SampleFileCount = SampleModes * SampleDepths;
+
 // Writes the 42 sample files into Dir (which ends with "/"); unchanged files stay untouched.
-// False when a file could not be written (reported through the message service).
-bool WriteSamples(const std::string& Dir);
+// Returns how many are in place: fewer when a file could not be written (reported through the
+// message service).
+unsigned WriteSamples(const std::string& Dir);
 
 // The 42 sample files of Dir joined in their fixed order: modes 0, 1, 2, depths 0 to 13. A file
 // that cannot be read adds nothing (and is reported); false when that happened. Parts, when

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <cerrno>
@@ -21,6 +23,16 @@
 namespace {
 void PostToEventLoop(std::function<void()> Task) {
   QMetaObject::invokeMethod(qApp, std::move(Task), Qt::QueuedConnection);
+}
+
+// A mouse button still held means a click in progress, which a modal message would swallow.
+void PostWhenInputDone(std::function<void()> Task) {
+  QTimer::singleShot(QGuiApplication::mouseButtons() == Qt::NoButton ? 0 : 50, qApp, [Task = std::move(Task)]() mutable {
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+      Task();
+    else
+      PostWhenInputDone(std::move(Task));
+  });
 }
 
 constexpr std::array<int, 3> EndingSignals = {SIGTERM, SIGINT, SIGHUP};
@@ -58,6 +70,7 @@ TDApplication::TDApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) 
   std::setlocale(LC_NUMERIC, "C");
   InstallQtRepeatingTimers();
   SetMainThreadPoster(PostToEventLoop);
+  SetLaterPoster(PostWhenInputDone);
   // Once the message loop ended nothing a worker hands over would run.
   connect(this, &QCoreApplication::aboutToQuit, [] { BeginMainThreadShutdown(); });
   CatchSignals();
@@ -69,6 +82,7 @@ TDApplication::~TDApplication() {
   for (int& end : SignalPipe) close(std::exchange(end, -1));
   BeginMainThreadShutdown();
   SetMainThreadPoster(nullptr);
+  SetLaterPoster(nullptr);
   // Qt's timers cannot outlive the application object.
   SetRepeatingTimerFactory({});
 }

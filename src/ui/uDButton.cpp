@@ -223,7 +223,8 @@ void TDButton::PaintFace(bool Pressed) {
     else
       FFace.Bar(2, 2, w - 3, h - 3, glow, efAdd);
   }
-  if (hasFocus() && isDefault()) FFace.Bar(2, 2, w - 3, h - 3, clHighlight, ef08);
+  // Every button shows where the keyboard is, not the default one alone.
+  if (hasFocus()) FFace.Bar(2, 2, w - 3, h - 3, clHighlight, ef08);
   PaintEdges(Pressed);
 }
 

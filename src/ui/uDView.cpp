@@ -565,6 +565,8 @@ void TDView::keyPressEvent(QKeyEvent* Event) {
       if (OnDblClick) OnDblClick(*this);
       return;
     case Qt::Key_Escape:
+      // Nothing of the grid's own to cancel: the dialog's Cancel takes it.
+      if (FResizingColumn < 0 && FSearchText.empty() && LastTyped.empty()) break;
       if (FResizingColumn >= 0) {
         Columns[std::size_t(std::exchange(FResizingColumn, -1))].Width = WidthBeforeResize;
         UpdateWidths();

@@ -6,13 +6,21 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTranslator>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "shell/uDictionary.h"
+#include "core/uLogger.h"
 #include "ui/uDLabel.h"
 #include "ui/uDView.h"
 
@@ -26,9 +34,14 @@ void MarkTranslated(QObject& Owner, const QByteArray& Role, const QString& Text)
   Owner.setProperty(TranslatedKey(Role).constData(), Text);
 }
 
+// A text that marks an accelerator keeps one: the translation's own mark, else its first letter.
 QString Translated(QObject& Owner, const QByteArray& Role, const QString& Text) {
   if (Text.isEmpty() || Owner.property(TranslatedKey(Role).constData()).toString() == Text) return Text;
-  const QString result = QString::fromStdString(Translate(Text.toStdString()));
+  QString result = QString::fromStdString(Translate(Text.toStdString()));
+  if (result == QString(Text).remove('&'))
+    result = Text;
+  else if (Text.contains('&') && !result.contains('&'))
+    result.prepend('&');
   MarkTranslated(Owner, Role, result);
   return result;
 }
@@ -157,6 +170,36 @@ void TranslateMenu(QWidget& Menu) {
   }
 }
 
+namespace {
+std::unique_ptr<QTranslator> ToolkitTranslator;
+
+// Qt knows its languages by the same English names as our dictionaries.
+std::optional<QLocale> LocaleOfLanguage(const QString& Name) {
+  for (int language = QLocale::C + 1; language <= QLocale::LastLanguage; ++language)
+    if (QLocale::languageToString(QLocale::Language(language)) == Name) return QLocale(QLocale::Language(language));
+  return std::nullopt;
+}
+}  // namespace
+
+void LoadToolkitTranslation() {
+  FreeToolkitTranslation();
+  if (!Translating()) return;
+  const std::string language = Dictionary->LanguageName(Dictionary->LanguageIndex);
+  const std::optional<QLocale> locale = LocaleOfLanguage(QString::fromStdString(language));
+  auto translator = std::make_unique<QTranslator>();
+  if (!locale || !translator->load(*locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    MainLogAdd("Qt has no translation for " + language + "; its own texts stay English", mlWarning);
+    return;
+  }
+  QCoreApplication::installTranslator(translator.get());
+  ToolkitTranslator = std::move(translator);
+}
+
+void FreeToolkitTranslation() {
+  if (ToolkitTranslator) QCoreApplication::removeTranslator(ToolkitTranslator.get());
+  ToolkitTranslator.reset();
+}
+
 void CreateLanguageMenu(QMenu& Parent) {
   if (!Dictionary || Dictionary->LanguageCount <= 0) return;
   QMenu* menu = Parent.addMenu("Language");
@@ -170,7 +213,9 @@ void CreateLanguageMenu(QMenu& Parent) {
     MarkTranslated(*item, "text", item->text());
     items->addAction(item);
     QObject::connect(item, &QAction::triggered, item, [language] {
-      if (Dictionary) Dictionary->LanguageIndex = language;
+      if (!Dictionary) return;
+      Dictionary->LanguageIndex = language;
+      LoadToolkitTranslation();
     });
   }
   items->CheckLanguage(Dictionary->LanguageIndex);

@@ -17,3 +17,9 @@ void TranslateComponent(QObject& Component);
 void TranslateMenu(QWidget& Menu);
 // Appends the "Language" submenu to Parent when there are dictionary files.
 void CreateLanguageMenu(QMenu& Parent);
+// Qt's own texts (the file dialog's, the standard buttons') in the chosen language, from the
+// system's Qt translations; English, or a language Qt has none for, leaves them English. Called
+// again after the language changed.
+void LoadToolkitTranslation();
+// Takes Qt's translation away again.
+void FreeToolkitTranslation();

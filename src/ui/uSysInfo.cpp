@@ -50,7 +50,10 @@ std::string OsText(const TOsVersion& Version) {
 
 std::string CpuText(const TSystemInfo& Info) {
   const std::string& separator = RegionalSettings.ListSeparator;
-  const std::string name = CpuName(Info.Vendor, CpuFamily(Info.Signature), CpuModel(Info.Signature));
+  // The system's own name knows processors far newer than the table.
+  const std::string name = Info.ModelName.empty()
+                               ? CpuName(Info.Vendor, CpuFamily(Info.Signature), CpuModel(Info.Signature))
+                               : Info.ModelName;
   // The name is never empty: unknown processors are named so.
   std::string text = name + separator;
   const auto field = [](const char* Caption, std::uint32_t Value) {
@@ -143,6 +146,8 @@ void TfSysInfo::AddButtonOk(int Row) {
   ButtonOk = new TDButton("ButtonOk", Client(), "&OK");
   ButtonOk->setGeometry(FormWidth - Margin - 75, RowTop(Row) + 4, 75, 25);
   ButtonOk->setDefault(true);
+  // The window's only way out: Escape takes it too.
+  ButtonOk->Cancel = true;
   connect(ButtonOk, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,9 +24,12 @@
 #include "core/uMsg.h"
 #include "files/uFiles.h"
 #include "shell/uDictionary.h"
+#include "shell/uLog.h"
+#include "shell/uParams.h"
 #include "shellui/uAbout.h"
 #include "shellui/uCommon.h"
 #include "shellui/uMsgDlg.h"
+#include "ui/uDictionaryUi.h"
 #include "ui/uDLabel.h"
 #include "ui/uDView.h"
 #include "ui/uSysInfo.h"
@@ -100,6 +104,11 @@ bool WithoutWords(const QString& Text) {
   return numbers.match(Text).hasMatch();
 }
 
+// Texts as read, without their accelerator marks.
+bool Shows(const std::vector<QString>& Texts, const char* Text) {
+  return std::any_of(Texts.begin(), Texts.end(), [Text](const QString& Shown) { return QString(Shown).remove('&') == Text; });
+}
+
 // Losing the accelerator mark alone does not make a text Czech.
 void ExpectTranslated(const std::vector<QString>& English, const std::vector<QString>& Czech, const QStringList& Kept) {
   ASSERT_EQ(Czech.size(), English.size());
@@ -125,8 +134,27 @@ TEST_F(CzechMainWindow, LeavesNoTextInEnglish) {
   // The program's name is not translated; Qt's own buttons have no text.
   ExpectTranslated(english, czech, kept);
   EXPECT_EQ(czech.front(), "Tree Levels");
-  EXPECT_NE(std::find(czech.begin(), czech.end(), QString("Načíst strom...")), czech.end());
+  EXPECT_NE(std::find(czech.begin(), czech.end(), QString("Načíst st&rom...")), czech.end());
   EXPECT_NE(std::find(czech.begin(), czech.end(), QString("Konec")), czech.end());
+}
+
+// The open dialog's own words come from Qt's translations, in the language chosen now.
+TEST_F(CzechMainWindow, QtsOwnTextsFollowTheLanguage) {
+  Dictionary = new TDictionary();
+  const std::int32_t czech = Dictionary->LanguageIndex;
+  LoadToolkitTranslation();
+  const QString inCzech = QCoreApplication::translate("QFileDialog", "Look in:");
+  Dictionary->LanguageIndex = -1;
+  LoadToolkitTranslation();
+  const QString inEnglish = QCoreApplication::translate("QFileDialog", "Look in:");
+  Dictionary->LanguageIndex = czech;
+  LoadToolkitTranslation();
+  const QString again = QCoreApplication::translate("QFileDialog", "Look in:");
+  FreeToolkitTranslation();
+  EXPECT_EQ(inEnglish, "Look in:");
+  EXPECT_NE(inCzech, "Look in:");
+  EXPECT_EQ(again, inCzech);
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
 }
 
 TEST_F(CzechMainWindow, StartUpCreatesTheDictionaryAndShutDownKeepsItsLanguage) {
@@ -137,7 +165,8 @@ TEST_F(CzechMainWindow, StartUpCreatesTheDictionaryAndShutDownKeepsItsLanguage) 
   CreateMainForm();
   MessagePresenter = answering;
   ASSERT_NE(Dictionary, nullptr);
-  EXPECT_EQ(fMain->ButtonTime->Caption(), "Čas");
+  // A translation keeps an accelerator, on its first letter when it marks none.
+  EXPECT_EQ(fMain->ButtonTime->Caption(), "&Čas");
   EXPECT_EQ(fMain->windowTitle(), "Tree Levels");
   CommonFree();
   EXPECT_EQ(Dictionary, nullptr);
@@ -199,7 +228,24 @@ TEST_F(CzechDialogs, TheMessageDialogLeavesNoTextInEnglish) {
   // The arrow buttons draw their captions as arrows.
   ExpectTranslated(english, czech, {"OK", "Left", "Right"});
   for (const char* shown : {"Žádná zpráva nebyla nalezena.", "Kritická chyba", "Ano všem", "Už nezobrazovat"})
-    EXPECT_NE(std::find(czech.begin(), czech.end(), QString(shown)), czech.end()) << shown;
+    EXPECT_TRUE(Shows(czech, shown)) << shown;
+}
+
+TEST_F(CzechDialogs, TheParametersAreShownAsTheyAreTypedWithCzechDescriptions) {
+  Dictionary = new TDictionary();
+  RegisterLogParam();
+  RegisterShellParams();
+  std::vector<QString> texts;
+  TMsgDlgDriver driver({GatherTexts(texts)});
+  HelpParams();
+  FreeParams();
+  EXPECT_TRUE(driver.Finished());
+  const QString shown = texts.size() > 0 ? QStringList(texts.begin(), texts.end()).join('\n') : QString();
+  for (const char* line : {"'-Log'\t\tÚroveň protokolování: 'Confirmation|Debug|Information|Warning|Error|FatalError|None'",
+                           "'-Help'\t\tZobrazí tuto nápovědu", "'-Exit'\t\tUkončí program", "Parametr\tPopis"})
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(line))) << line << "\n" << shown.toStdString();
+  for (const char* translatedName : {"Konec", "Protokol\t", "Nápověda\t"})
+    EXPECT_FALSE(shown.contains(QString::fromUtf8(translatedName))) << translatedName;
 }
 
 std::vector<QString> SystemInfoTexts() {
@@ -245,6 +291,6 @@ TEST_F(CzechDialogs, TheAboutWindowLeavesNoTextInEnglish) {
   const std::vector<QString> czech = AboutTexts();
   ExpectTranslated(english, czech, {"OK", "Web"});
   for (const char* shown : {"O programu", "Verze souboru", "Počet spuštění", "Informace o systému..."})
-    EXPECT_NE(std::find(czech.begin(), czech.end(), QString(shown)), czech.end()) << shown;
+    EXPECT_TRUE(Shows(czech, shown)) << shown;
 }
 }  // namespace

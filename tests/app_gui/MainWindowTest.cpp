@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QTest>
 #include <unistd.h>
@@ -9,6 +12,7 @@
 #include <regex>
 #include <sstream>
 
+#include "MainWindowDriver.h"
 #include "MessageLog.h"
 #include "MsgDlgDriver.h"
 #include "app/uMain.h"
@@ -16,6 +20,7 @@
 #include "shellui/uCommon.h"
 #include "solver/uTreeSamples.h"
 #include "solver/uTreeSolver.h"
+#include "ui/uDLabel.h"
 
 namespace fs = std::filesystem;
 
@@ -67,22 +72,6 @@ bool IsTimeLine(const std::string& Line) {
   return std::regex_match(Line, time);
 }
 
-class TChosenFile : public TFileDialog {
- public:
-  bool Accept = true;
-  std::string Choice;
-  int Calls = 0;
-  std::string OfferedName, OfferedDir, OfferedFilter;
-  bool Execute() override {
-    ++Calls;
-    OfferedName = FileName;
-    OfferedDir = InitialDir;
-    OfferedFilter = Filter;
-    if (Accept) FileName = Choice;
-    return Accept;
-  }
-};
-
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,7 +84,12 @@ class MainWindow : public ::testing::Test {
     Form->OpenDialog1 = std::move(dialog);
     Form->show();
   }
-  void Click(TDButton* Button) { QTest::mouseClick(Button, Qt::LeftButton); }
+  // Clicks and waits until the run it started, if any, has ended.
+  void Click(TDButton* Button) {
+    QTest::mouseClick(Button, Qt::LeftButton);
+    WaitUntilIdle();
+  }
+  void WaitUntilIdle() { ASSERT_TRUE(RunEnds(*Form)); }
   std::vector<std::string> Memo() const { return Lines(Form->MemoOutput->Text()); }
   std::string TimeFile() const { return FileText(UserDir + "Time.txt"); }
 
@@ -113,8 +107,8 @@ TEST_F(MainWindow, ComponentsStandAtTheirPlacesWithTheirCaptions) {
   };
   for (const Case& c : {Case{Form->ButtonTree, {8, 8, 75, 25}, "&Read Tree...", 0},
                         Case{Form->ButtonGenerateSamples, {208, 8, 105, 25}, "&Generate Samples", 0},
-                        Case{Form->ButtonSamples, {88, 8, 81, 25}, "&Read Samples", 1},
-                        Case{Form->ButtonOutput, {8, 40, 65, 17}, "&Output", 0},
+                        Case{Form->ButtonSamples, {88, 8, 81, 25}, "Read &Samples", 1},
+                        Case{Form->ButtonOutput, {8, 40, 65, 17}, "O&utput", 0},
                         Case{Form->ButtonTime, {72, 40, 65, 17}, "&Time", 0}}) {
     EXPECT_EQ(c.Button->geometry(), c.Place) << c.Caption;
     EXPECT_EQ(c.Button->Caption(), c.Caption);
@@ -250,6 +244,28 @@ TEST_F(MainWindow, ReadTreeShowsAnswersAndTimesOfTheChosenFile) {
   EXPECT_EQ(Lines(TimeFile()).size(), 6u);
 }
 
+// The text a file's mark says, as the other readers of text files take it.
+TEST_F(MainWindow, ReadTreeDecodesTheFilesCharacterSet) {
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    const char* Answer;
+  } cases[] = {
+      {"UTF-8 mark", "\xEF\xBB\xBF(5,) (3,L) ()", "5 3 "},
+      {"UTF-16 LE", std::string("\xFF\xFE(\0" "5\0,\0)\0 \0(\0)\0", 16), "5 "},
+      {"UTF-16 BE", std::string("\xFE\xFF\0(\0" "5\0,\0)\0 \0(\0)", 16), "5 "},
+  };
+  for (const auto& c : cases) {
+    Dialog->Choice = UserDir + "Marked.txt";
+    std::ofstream(Dialog->Choice, std::ios::binary) << c.Bytes;
+    Form->MemoOutput->clear();
+    Click(Form->ButtonTree);
+    const std::vector<std::string> memo = Memo();
+    ASSERT_FALSE(memo.empty()) << c.Name;
+    EXPECT_EQ(memo[0], c.Answer) << c.Name;
+  }
+}
+
 TEST_F(MainWindow, CancelledDialogChangesNothing) {
   Dialog->Accept = false;
   Click(Form->ButtonTree);
@@ -299,3 +315,110 @@ TEST_F(MainWindow, AnUnreadableTreeFileIsAskedAboutInTheDialog) {
   MessagePresenter = answering;
   fs::permissions(locked, fs::perms::owner_all);
 }
+
+namespace {
+// Many one-node trees whose values count 0, 1, ..., 255, 0, ...: the answers show their order.
+std::string CountingTrees(std::size_t Count) {
+  std::string text;
+  text.reserve(Count * 10);
+  for (std::size_t i = 0; i < Count; ++i) text += "(" + std::to_string(i % 256) + ",) ()\n";
+  return text;
+}
+
+bool AnswersCount(const std::vector<std::string>& Memo) {
+  for (std::size_t i = 0; i < Memo.size(); ++i)
+    if (Memo[i] != std::to_string(i % 256) + " ") return false;
+  return true;
+}
+
+TEST_F(MainWindow, ALongRunLeavesTheWindowFreeShowsItsProgressAndStopsKeepingTheAnswers) {
+  const std::string chosen = UserDir + "Many.txt";
+  std::ofstream(chosen) << CountingTrees(3000000);
+  Dialog->Choice = chosen;
+  Click(Form->ButtonTime);
+  QTest::mouseClick(Form->ButtonTree, Qt::LeftButton);
+  // The click has returned while the worker reads and solves.
+  ASSERT_TRUE(Form->Running());
+  EXPECT_FALSE(Form->ButtonTree->isEnabled());
+  QTest::qWait(700);
+  ASSERT_TRUE(Form->Running()) << "the run ended too soon to be seen";
+  EXPECT_TRUE(Form->LabelProgress->isVisible());
+  EXPECT_TRUE(Form->ButtonStop->isVisible());
+  EXPECT_NE(Form->LabelProgress->Caption().find("read"), std::string::npos) << Form->LabelProgress->Caption();
+  QTest::keyClick(Form.get(), Qt::Key_Escape);
+  EXPECT_FALSE(Form->Running());
+  EXPECT_FALSE(Form->LabelProgress->isVisible());
+  EXPECT_TRUE(Form->ButtonTree->isEnabled());
+  const std::vector<std::string> memo = Memo();
+  EXPECT_LT(memo.size(), 3000000u);
+  EXPECT_TRUE(AnswersCount(memo));
+  // The block in Time.txt holds a time for each answer shown.
+  EXPECT_EQ(Lines(TimeFile()).size(), memo.size() + 1);
+  // The next run waits for the stopped worker, then goes as usual.
+  std::ofstream(UserDir + "Two.txt") << "(1,) () (2,) ()\n";
+  Dialog->Choice = UserDir + "Two.txt";
+  Form->MemoOutput->clear();
+  Click(Form->ButtonTree);
+  EXPECT_EQ(Memo(), (std::vector<std::string>{"1 ", "2 "}));
+}
+
+TEST_F(MainWindow, FilesGivenDuringARunAreSolvedAfterItInTheirOrder) {
+  const std::string first = UserDir + "First.txt", second = UserDir + "Second.txt";
+  std::ofstream(first) << CountingTrees(300000);
+  std::ofstream(second) << "(7,) ()\n";
+  Click(Form->ButtonTime);
+  Form->SolveFile(first);
+  Form->SolveFile(second);
+  WaitUntilIdle();
+  std::vector<std::string> memo = Memo();
+  ASSERT_EQ(memo.size(), 300001u);
+  EXPECT_EQ(memo.back(), "7 ");
+  memo.pop_back();
+  EXPECT_TRUE(AnswersCount(memo));
+  const std::vector<std::string> times = Lines(TimeFile());
+  ASSERT_EQ(times.size(), 300001u + 2);
+  EXPECT_EQ(times[300001], "----");
+}
+// What gives no answer still says what it did, in the lower memo.
+TEST_F(MainWindow, GeneratingAndFilesWithoutATreeSayWhatHappened) {
+  Click(Form->ButtonGenerateSamples);
+  std::vector<std::string> said = {"42 of 42 sample files written to " + UserDir + "."};
+  EXPECT_EQ(Lines(Form->MemoParser->Text()), said);
+  // Empty, blank, or only the UTF-8 mark: the solver finds no tree.
+  // Each run's lines take the place of what the memo said before.
+  int number = 0;
+  for (const char* text : {"", " \n\n", "\xEF\xBB\xBF"}) {
+    const std::string file = UserDir + "Empty " + std::to_string(++number) + ".txt";
+    std::ofstream(file, std::ios::binary) << text;
+    Dialog->Choice = file;
+    Click(Form->ButtonTree);
+    said = {"No tree in " + file + "."};
+    EXPECT_EQ(Lines(Form->MemoParser->Text()), said) << text;
+  }
+  EXPECT_TRUE(Memo().empty());
+}
+// The answers are read, selected and copied, never typed over; Tab leaves the memo.
+TEST_F(MainWindow, TheMemosAreReadOnlyAndTabMovesOn) {
+  std::ofstream(UserDir + "One.txt") << "(5,) ()\n";
+  Dialog->Choice = UserDir + "One.txt";
+  Click(Form->ButtonTree);
+  const std::string before = Form->MemoOutput->Text();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  for (TDMemo* memo : {Form->MemoOutput, Form->MemoParser}) {
+    memo->setFocus();
+    ASSERT_TRUE(memo->hasFocus());
+    QTest::keyClicks(memo, "abc");
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_FALSE(memo->document()->isUndoAvailable());
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_FALSE(memo->hasFocus()) << memo->objectName().toStdString();
+  }
+  EXPECT_EQ(Form->MemoOutput->Text(), before);
+  EXPECT_TRUE(Form->MemoParser->Text().empty());
+  Form->MemoOutput->setFocus();
+  QTest::keyClick(Form->MemoOutput, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Form->MemoOutput, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), before);
+}
+}  // namespace

@@ -22,6 +22,7 @@
 #include <string>
 #include <utility>
 
+#include "MainWindowDriver.h"
 #include "app/uMain.h"
 #include "core/uMsg.h"
 #include "files/ScriptedPresenter.h"
@@ -156,7 +157,10 @@ TEST(ProcessPart, DISABLED_PipeInPlace) {
   }();
   CreateMainForm();
   fMain->show();
-  if (which == "time" || which == "read sample") QTest::mouseClick(fMain->ButtonSamples, Qt::LeftButton);
+  if (which == "time" || which == "read sample") {
+    QTest::mouseClick(fMain->ButtonSamples, Qt::LeftButton);
+    EXPECT_TRUE(RunEnds(*fMain));
+  }
   if (which == "written sample") QTest::mouseClick(fMain->ButtonGenerateSamples, Qt::LeftButton);
   if (which == "wave") {
     // A button sounds its press when it paints itself pressed.

@@ -87,7 +87,7 @@ class ProgramRuns : public ::testing::Test {
     environment.insert("SDL_AUDIODRIVER", "dummy");
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(QString::fromStdString(Root.string()));
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setProcessChannelMode(Capture ? QProcess::SeparateChannels : QProcess::ForwardedChannels);
     process->start(QString::fromStdString(Exe), Arguments);
     EXPECT_TRUE(process->waitForStarted(DeadlineMs));
     Started.push_back(std::move(process));
@@ -154,7 +154,29 @@ class ProgramRuns : public ::testing::Test {
     return n;
   }
 
+  // Runs the program to its end with its standard output kept in Output; the exit code.
+  int RunForOutput(const QStringList& Arguments, std::string& Output) {
+    Capture = true;
+    QProcess& process = Start(Arguments);
+    Capture = false;
+    const int code = ExitCode(process);
+    Output = process.readAllStandardOutput().toStdString();
+    return code;
+  }
+
+  // A file of two trees, and the block its run appends to Time.txt: "----" and two times.
+  fs::path TwoTrees() const {
+    const fs::path file = Root / "trees" / "two trees.txt";
+    WriteAll(file, "(2,L) (9,) () (1,) (3,R) ()\n");
+    return file;
+  }
+  bool TimeBlocksAre(std::size_t Blocks) const {
+    const std::string times = ReadAll(UserDir() / "Time.txt");
+    return Occurrences(times, "----\n") == Blocks && Occurrences(times, "\n") == 3 * Blocks;
+  }
+
   fs::path Root;
+  bool Capture = false;
   std::vector<std::unique_ptr<QProcess>> Started;
   // Children of the program that outlive it.
   std::vector<pid_t> Lingering;
@@ -304,7 +326,7 @@ TEST_F(ProgramRuns, ExitOnTheOwnOrAHandedOverCommandLineEndsCleanly) {
   ExpectCleanEnd(own);
   QProcess& first = Start({});
   ASSERT_TRUE(Listening());
-  QProcess& second = Start({"/exit"});
+  QProcess& second = Start({"--exit"});
   EXPECT_EQ(ExitCode(second), 1);
   ExpectCleanEnd(first);
 }
@@ -476,7 +498,7 @@ TEST_F(ProgramRuns, MinimizedOnTheCommandLine) {
       {{}, "splash 1, minimized 0"},
       {{"-Minimized"}, "splash 0, minimized 1"},
       // Only the exact text keeps the splash away; the parameter takes any case and prefix.
-      {{"/minimized"}, "splash 1, minimized 1"},
+      {{"--minimized"}, "splash 1, minimized 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Arguments.join(' ').toStdString());
@@ -487,5 +509,56 @@ TEST_F(ProgramRuns, MinimizedOnTheCommandLine) {
     EXPECT_EQ(ExitCode(StartPart("StartUpReport", c.Arguments, part)), 0);
     EXPECT_EQ(ReadAll(report), c.Report);
   }
+}
+TEST_F(ProgramRuns, HelpAndVersionAnswerInTheTerminalWithAndWithoutARunningCopy) {
+  const auto expectAnswers = [&] {
+    for (const char* help : {"--help", "-h"}) {
+      std::string output;
+      EXPECT_EQ(RunForOutput({help}, output), 0) << help;
+      for (const char* listed : {"-Log", "-Help", "-Minimized", "-Exit", "--help, -h", "--version"})
+        EXPECT_NE(output.find(listed), std::string::npos) << help << ": " << listed << "\n" << output;
+    }
+    std::string output;
+    EXPECT_EQ(RunForOutput({"-Minimized", "--version"}, output), 0);
+    EXPECT_EQ(output, "Tree Levels 1.0.0.0\n");
+  };
+  expectAnswers();
+  // No instance was started: no log, no socket.
+  EXPECT_FALSE(fs::exists(LogFile()));
+  EXPECT_FALSE(fs::exists(SocketFile()));
+  QProcess& first = Start({});
+  ASSERT_TRUE(Listening());
+  expectAnswers();
+  EXPECT_EQ(ExitCode(Start({"-Exit"})), 1);
+  ExpectCleanEnd(first);
+  // The running copy never saw them.
+  const std::string log = ReadAll(LogFile());
+  EXPECT_EQ(log.find("--help"), std::string::npos) << log;
+  EXPECT_EQ(log.find("--version"), std::string::npos) << log;
+}
+
+TEST_F(ProgramRuns, ATreeFileOnTheCommandLineIsSolved) {
+  const fs::path file = TwoTrees();
+  QProcess& first = Start({QString::fromStdString(file.string())});
+  ASSERT_TRUE(Listening());
+  EXPECT_TRUE(Eventually([&] { return TimeBlocksAre(1); })) << ReadAll(UserDir() / "Time.txt");
+  EXPECT_EQ(ExitCode(Start({"-Exit"})), 1);
+  ExpectCleanEnd(first);
+  const std::string log = ReadAll(LogFile());
+  EXPECT_EQ(log.find("\tW\t"), std::string::npos) << log;
+}
+
+TEST_F(ProgramRuns, ATreeFileHandedOverIsSolvedByTheRunningCopy) {
+  TwoTrees();
+  QProcess& first = Start({});
+  ASSERT_TRUE(Listening());
+  // Relative to the second start's working directory, which the running copy does not share.
+  EXPECT_EQ(ExitCode(Start({"trees/two trees.txt"})), 1);
+  EXPECT_TRUE(Eventually([&] { return TimeBlocksAre(1); })) << ReadAll(UserDir() / "Time.txt");
+  EXPECT_EQ(ExitCode(Start({"-Exit"})), 1);
+  ExpectCleanEnd(first);
+  const std::string log = ReadAll(LogFile());
+  EXPECT_NE(log.find(Reading("\"" + (Root / "trees" / "two trees.txt").string() + "\"")), std::string::npos) << log;
+  EXPECT_EQ(log.find("\tW\t"), std::string::npos) << log;
 }
 }  // namespace

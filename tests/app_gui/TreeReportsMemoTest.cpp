@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 
+#include "MainWindowDriver.h"
 #include "TreeReportCases.h"
 #include "app/uMain.h"
 #include "core/uLogger.h"
@@ -37,15 +38,6 @@ class TRecordingLog : public TLogger {
   std::vector<std::pair<std::string, TMessageLevel>> Entries;
 };
 
-class TChosenFile : public TFileDialog {
- public:
-  std::string Choice;
-  bool Execute() override {
-    FileName = Choice;
-    return true;
-  }
-};
-
 class TreeReportsMemo : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,6 +57,7 @@ class TreeReportsMemo : public ::testing::Test {
     Dialog->Choice = UserDir + "Trees.txt";
     std::ofstream(Dialog->Choice, std::ios::binary) << Text;
     QTest::mouseClick(Form->ButtonTree, Qt::LeftButton);
+    EXPECT_TRUE(RunEnds(*Form));
     return Lines(Form->MemoParser->Text());
   }
 
@@ -107,6 +100,7 @@ TEST_F(TreeReportsMemo, SamplesAreGroupedUnderTheirFileNames) {
   std::ofstream(UserDir + SampleFileName(0, 1), std::ios::binary) << "(1,) ()\n(2,L) ()";
   std::ofstream(UserDir + SampleFileName(1, 3), std::ios::binary) << "(1,) (1,) ()\n";
   QTest::mouseClick(Form->ButtonSamples, Qt::LeftButton);
+  ASSERT_TRUE(RunEnds(*Form));
   EXPECT_EQ(Lines(Form->MemoParser->Text()),
             (std::vector<std::string>{
                 UserDir + SampleFileName(0, 1),

@@ -131,6 +131,24 @@ TEST(ProcStat, CpuLineFieldsOrRejection) {
   }
 }
 
+TEST(ProcCpuInfo, TheFirstModelNameTrimmed) {
+  const struct {
+    const char* Text;
+    const char* Name;
+  } cases[] = {
+      {"processor\t: 0\nvendor_id\t: AuthenticAMD\ncpu family\t: 25\nmodel\t\t: 1\nmodel name\t: AMD EPYC 7B13\n"
+       "\nprocessor\t: 1\nmodel name\t: Other\n",
+       "AMD EPYC 7B13"},
+      {"model name : Intel(R) Core(TM) i7-8550U CPU @ 1.80GHz  \r\n", "Intel(R) Core(TM) i7-8550U CPU @ 1.80GHz"},
+      {"model\t\t: 142\nmodel name:x", "x"},
+      // Another key that begins alike, and lines without a name.
+      {"model names\t: no\nmodel name\t:\n", ""},
+      {"processor : 0\nmodel : 1\n", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseModelName(c.Text), c.Name) << c.Text;
+}
+
 TEST(ProcMemInfo, PairsTakenWholeAndBounded) {
   const std::string full =
       "MemTotal:       16000 kB\nMemFree: 1 kB\nMemAvailable:    4000 kB\n"

@@ -35,9 +35,10 @@ TEST_F(DesktopEntriesTest, EachPlaceIsCreatedAndDeletedOnDisk) {
     std::string File, Exec;
     unsigned Mode;
   } cases[] = {
-      {dpStartMenu, Root + "data/applications/treelevels.desktop", "Exec=\"" + Root + "my apps/treelevels\"", 0644},
-      {dpDesktop, Root + "home/Desktop/treelevels.desktop", "Exec=\"" + Root + "my apps/treelevels\"", 0755},
-      {dpQuickLaunch, Root + "data/Quick Launch/treelevels.desktop", "Exec=\"" + Root + "my apps/treelevels\"",
+      // A launcher takes files, as the packaged entry does; the start after log-in does not.
+      {dpStartMenu, Root + "data/applications/treelevels.desktop", "Exec=\"" + Root + "my apps/treelevels\" %F", 0644},
+      {dpDesktop, Root + "home/Desktop/treelevels.desktop", "Exec=\"" + Root + "my apps/treelevels\" %F", 0755},
+      {dpQuickLaunch, Root + "data/Quick Launch/treelevels.desktop", "Exec=\"" + Root + "my apps/treelevels\" %F",
        0644},
       {dpAutostart, Root + "config/autostart/treelevels.desktop",
        "Exec=\"" + Root + "my apps/treelevels\" \"-Minimized\"", 0644},
@@ -52,6 +53,8 @@ TEST_F(DesktopEntriesTest, EachPlaceIsCreatedAndDeletedOnDisk) {
     EXPECT_EQ(Line(text, "Exec"), c.Exec);
     EXPECT_EQ(Line(text, "Path"), "Path=" + Root + "my apps/");
     EXPECT_EQ(Line(text, "Icon"), "Icon=treelevels");
+    EXPECT_EQ(Line(text, "Categories"), Line(Get(TL_SOURCE_DIR "/packaging/treelevels.desktop"), "Categories"));
+    EXPECT_NE(Line(text, "Categories"), "");
     struct stat info {};
     ASSERT_EQ(stat(c.File.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, c.Mode);

@@ -354,8 +354,9 @@ TEST(LogLevels, StrToMessageLevel) {
       {"", mlInformation},       {"0", mlNone},           {"0abc", mlNone},
       {"warning", mlWarning},    {"WARNING", mlWarning},  {"Debug", mlDebug},
       {"none", mlNone},          {"confirmation", mlConfirmation},
-      {"fatal error", mlInformation}, {"Fatal Error", mlInformation},
-      {"E", mlInformation},      {"1", mlInformation},    {"error ", mlInformation},
+      {"fatal error", mlFatalError}, {"Fatal Error", mlFatalError}, {"FatalError", mlFatalError},
+      {"Bogus", mlInformation},
+      {"E", mlInformation},      {"1", mlInformation},    {"error ", mlError},
   };
   for (const auto& c : cases) EXPECT_EQ(StrToMessageLevel(c.Text), c.Level) << '"' << c.Text << '"';
 }

@@ -49,8 +49,8 @@ struct TLineCase {
 TEST_F(ParamsTest, TokensReachTheirHandlers) {
   RegisterShell();
   const std::vector<TLineCase> cases = {
-      // The prefix is optional, the case does not matter.
-      {"prog /minimized", {"Minimized:"}, {}},
+      // The prefix, "-" or "--", is optional, the case does not matter.
+      {"prog --minimized", {"Minimized:"}, {}},
       {"prog -MINIMIZED", {"Minimized:"}, {}},
       {"prog Minimized", {"Minimized:"}, {}},
       {"prog -Log=Debug", {"Log:Debug"}, {}},
@@ -62,6 +62,9 @@ TEST_F(ParamsTest, TokensReachTheirHandlers) {
       {"prog -Log==x", {"Log:=x"}, {}},
       {"prog -Help=ignored", {"Help:ignored"}, {}},
       {"prog -x", {}, {"Illegal 'x' command line parameter."}},
+      {"prog ---x", {}, {"Illegal '-x' command line parameter."}},
+      // A slash begins a path, not a parameter.
+      {"prog /minimized", {}, {"Illegal '/minimized' command line parameter."}},
       {"prog x", {}, {}},
       // A blank inside quotes does not split.
       {"prog -Log=\"a b\"", {"Log:a b"}, {}},
@@ -77,8 +80,8 @@ TEST_F(ParamsTest, TokensReachTheirHandlers) {
       // A blank ends a token; a TAB does not.
       {"prog -Log\t-Exit", {"Log:\t-Exit"}, {}},
       // One character, an empty pair of quotes, a quoted prefix alone: nothing.
-      {"prog - / \"\" \"-\" \"/\"", {}, {}},
-      {"prog -- //", {}, {"Illegal '-' command line parameter.", "Illegal '/' command line parameter."}},
+      {"prog - / \"\" \"-\" \"--\"", {}, {}},
+      {"prog -- //", {}, {"Illegal '//' command line parameter."}},
       // An unbalanced quote runs to the end of the line.
       {"prog \"-Log=a -Exit", {"Log:a -Exit"}, {}},
       {"prog -Log=a\" -Exit", {"Log:a\" -Exit"}, {}},
@@ -106,8 +109,8 @@ TEST_F(ParamsTest, ATokenNamesAParameterAsTheReaderWouldTakeIt) {
   const struct {
     const char* Token;
     bool Exit;
-  } cases[] = {{"-Exit", true}, {"/exit", true}, {"EXIT", true}, {"\"-Exit\"", true}, {"-Exit=now", true},
-               {"-Ex", false}, {"--Exit", false}, {"-", false}, {"", false}, {"Exits.txt", true}};
+  } cases[] = {{"-Exit", true}, {"--exit", true}, {"EXIT", true}, {"\"-Exit\"", true}, {"-Exit=now", true},
+               {"-Ex", false}, {"/Exit", false}, {"---Exit", false}, {"-", false}, {"", false}, {"Exits.txt", true}};
   // Nothing is registered yet, as when start-up's first steps ask.
   for (const auto& c : cases) EXPECT_EQ(TokenNames(c.Token, "Exit"), c.Exit) << c.Token;
 }
@@ -149,6 +152,7 @@ TEST_F(ParamsTest, UnnamedTokensGoToTheFileAndNumberHandlers) {
   Put(bin + "here.txt", "x");
   Put(Work + "a file.txt", "x");
   Put(Work + "12", "x");
+  Put(bin + "-Exit", "x");
   setenv("TL_PARAMS_WORK", Work.c_str(), 1);
   const std::vector<TUnnamedCase> cases = {
       // Relative to the program's directory; the handler gets the token as given.
@@ -159,8 +163,11 @@ TEST_F(ParamsTest, UnnamedTokensGoToTheFileAndNumberHandlers) {
       {"missing.txt", true, false, {}, {"Command line file '" + bin + "missing.txt' not found."}},
       // An absolute path is no prefixed name, unless it starts with one.
       {Root + "missing", true, false, {}, {"Command line file '" + Root + "missing' not found."}},
-      {"/Exit", true, false, {"Exit:"}, {}},
-      {Root + "missing", false, false, {}, {"Illegal '" + Root.substr(1) + "missing' command line parameter."}},
+      {"/Exit", true, false, {}, {"Command line file '/Exit' not found."}},
+      {Root + "missing", false, false, {}, {"Illegal '" + Root + "missing' command line parameter."}},
+      // An existing file is a path even when it looks like a parameter.
+      {"-Exit", true, false, {"--file:-Exit"}, {}},
+      {"--Exit", true, false, {"Exit:"}, {}},
       // A prefix never means a file or a number.
       {"-" + bin + "here.txt", true, true, {}, {"Illegal '" + bin + "here.txt' command line parameter."}},
       {"-12", false, true, {}, {"Illegal '12' command line parameter."}},
@@ -209,39 +216,49 @@ struct TLevelCase {
 TEST_F(ParamsTest, TheLogParameterSetsTheLoggingLevel) {
   InitializeLog();
   ASSERT_EQ(ParamNames, TList{"Log"});
-  EXPECT_EQ(ParamDescriptions[0], "Logging level: Log[Confirmation|Debug|Information|Warning|Error|Fatal Error|None]");
+  EXPECT_EQ(ParamDescriptions[0], "Logging level: Confirmation|Debug|Information|Warning|Error|FatalError|None");
   const std::vector<TLevelCase> cases = {
-      {"-Log=Debug", mlDebug}, {"-LogWARNING", mlWarning}, {"-Log=\"Error\"", mlError},
-      {"-Log", mlInformation}, {"/log=0", mlNone},         {"\"-Log=Fatal Error\"", mlInformation},
+      {"-Log=Debug", mlDebug},         {"-LogWARNING", mlWarning},     {"-Log=\"Error\"", mlError},
+      {"-Log", mlInformation},         {"--log=0", mlNone},            {"\"-Log=Fatal Error\"", mlFatalError},
+      {"-Log=FatalError", mlFatalError}, {"--log=fatalerror", mlFatalError},
   };
   for (const TLevelCase& c : cases) {
     MainLog->LoggingLevel = mlConfirmation;
     ReadCommandLine("prog " + c.Token);
     EXPECT_EQ(MainLog->LoggingLevel, c.Level) << c.Token;
   }
+  EXPECT_TRUE(Messages().empty());
+  // An unknown level keeps the level and names the accepted ones.
+  MainLog->LoggingLevel = mlWarning;
+  ReadCommandLine("prog -Log=Bogus");
+  EXPECT_EQ(MainLog->LoggingLevel, mlWarning);
+  EXPECT_EQ(Messages(), TList{"Unknown logging level 'Bogus'; the accepted levels are 'Confirmation, Debug, "
+                              "Information, Warning, Error, FatalError, None'."});
 }
 
-TEST_F(ParamsTest, TheHelpTextListsEveryParameterInOrder) {
+TEST_F(ParamsTest, TheHelpListsEveryParameterInOrderWithTheNamesAsTyped) {
   InitializeLog();
   Record("Help", "Displays this help dialog");
   Record("Minimized", "Minimizes application");
   Record("Exit", "Exits program");
-  const std::string expected =
-      "Parameter\tDescription\n" + std::string(78, '-') +
-      "\n"
-      "Log\t\tLogging level: Log[Confirmation|Debug|Information|Warning|Error|Fatal Error|None]\n"
-      "Help\t\tDisplays this help dialog\n"
-      "Minimized\t\tMinimizes application\n"
-      "Exit\t\tExits program\n.";
-  EXPECT_EQ(HelpText(), expected);
+  const THelpMessage help = HelpMessage();
+  EXPECT_EQ(help.Text, "Parameter\tDescription\n" + std::string(78, '-') +
+                           "\n"
+                           "%1\t\tLogging level: %2\n"
+                           "%3\t\tDisplays this help dialog\n"
+                           "%4\t\tMinimizes application\n"
+                           "%5\t\tExits program\n.");
+  EXPECT_EQ(help.Params, (TList{"-Log", "Confirmation|Debug|Information|Warning|Error|FatalError|None", "-Help",
+                                "-Minimized", "-Exit"}));
   HelpParams();
   ASSERT_EQ(Ignores.size(), 1u);
   EXPECT_EQ(Ignores[0].MsgType, mlInformation);
-  EXPECT_EQ(Ignores[0].Msg, expected);
+  EXPECT_EQ(Ignores[0].Msg, help.Text);
+  EXPECT_EQ(Ignores[0].Params, help.Params);
 }
 
-// Each piece has its own entry: the whole text matches none.
-TEST_F(ParamsTest, TheHelpTextInOurCzech) {
+// Names and values as they are typed: English in every language.
+TEST_F(ParamsTest, TheTerminalHelpInOurCzech) {
   std::filesystem::create_directories(ProgramDir + "Languages");
   std::filesystem::copy_file(TL_SOURCE_DIR "/resources/Languages/Czech.csv", ProgramDir + "Languages/Czech.csv");
   const char* lcAll = std::getenv("LC_ALL");
@@ -250,20 +267,19 @@ TEST_F(ParamsTest, TheHelpTextInOurCzech) {
   TDictionary czech;
   Dictionary = &czech;
   InitializeLog();
+  Record("--file");
   Record("Help", "Displays this help dialog");
   Record("Minimized", "Minimizes application");
   Record("Exit", "Exits program");
-  const std::string text = HelpText();
+  const std::string text = ParamsUsage();
   Dictionary = nullptr;
   lcAll ? setenv("LC_ALL", savedLcAll.c_str(), 1) : unsetenv("LC_ALL");
-  EXPECT_EQ(text, "Parametr\tPopis\n" + std::string(78, '-') +
-                      "\n"
-                      // The level names are typed as they stand, so they stay English.
-                      "Log\t\t\xC3\x9Arove\xC5\x88 protokolov\xC3\xA1n\xC3\xAD: "
-                      "Log[Confirmation|Debug|Information|Warning|Error|Fatal Error|None]\n"
-                      "Help\t\tZobraz\xC3\xAD tuto n\xC3\xA1pov\xC4\x9B" "du\n"
-                      "Minimized\t\tMinimalizuje aplikaci\n"
-                      "Exit\t\tUkon\xC4\x8D\xC3\xAD program\n.");
+  EXPECT_EQ(text,
+            "  -Log         \xC3\x9Arove\xC5\x88 protokolov\xC3\xA1n\xC3\xAD: "
+            "Confirmation|Debug|Information|Warning|Error|FatalError|None\n"
+            "  -Help        Zobraz\xC3\xAD tuto n\xC3\xA1pov\xC4\x9B" "du\n"
+            "  -Minimized   Minimalizuje aplikaci\n"
+            "  -Exit        Ukon\xC4\x8D\xC3\xAD program\n");
 }
 
 struct TArgumentsCase {

@@ -1,6 +1,8 @@
 // Sound outputs that keep what they were asked to play instead of playing it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,12 +19,20 @@ struct TPlayedWave {
 
 class TRecordingWaveOutput : public TWaveOutput {
  public:
+  // Takes the whole wave at once, in blocks as a device would.
   std::string Play(std::uint16_t Channels, std::uint32_t SamplesPerSec, std::uint16_t BitsPerSample,
-                   std::string_view Samples) override {
+                   TWaveSource Source) override {
     TPlayedWave played{Channels, BitsPerSample, SamplesPerSec, {}};
+    std::string samples;
+    std::vector<char> block(BlockSize);
+    for (std::size_t size; Error.empty() && (size = Source(block.data(), block.size())) > 0;) {
+      EXPECT_LE(size, block.size());
+      samples.append(block.data(), size);
+      ++Blocks;
+    }
     if (BitsPerSample == 16) {
-      played.Samples16.resize(Samples.size() / 2);
-      std::memcpy(played.Samples16.data(), Samples.data(), played.Samples16.size() * 2);
+      played.Samples16.resize(samples.size() / 2);
+      std::memcpy(played.Samples16.data(), samples.data(), played.Samples16.size() * 2);
     }
     Played.push_back(std::move(played));
     Queued = true;
@@ -39,7 +49,9 @@ class TRecordingWaveOutput : public TWaveOutput {
     return "";
   }
 
+  static constexpr std::size_t BlockSize = 4096;
   std::vector<TPlayedWave> Played;
+  int Blocks = 0;
   bool Queued = false;
   int Stops = 0;
   std::string Error;

@@ -241,4 +241,46 @@ TEST_F(SoundTable, ApplyKeepsTheWaveLoadedForPreview) {
   ApplyWorkingCopy(true);
   EXPECT_EQ(Sounds[index].Wave, DSounds[index].Wave);
 }
+// 24-bit and float samples are waves the output cannot take: told once per file, however often
+// the button is pressed; another file is told again.
+TEST_F(SoundTable, AWaveThatCannotPlayIsToldOncePerFile) {
+  const std::string wide = Riff(PcmFormatChunk(1, 8000, 24) + Chunk("data", std::string(30, '\1')));
+  const std::string floating = Riff(FormatChunk(3, 1, 8000, 32, 4) + Chunk("data", std::string(40, '\0')));
+  Put(ProgramDir + "Sounds/Wide.wav", wide);
+  Put(ProgramDir + "Sounds/Float.wav", floating);
+  const std::size_t first = AddSounds({"Wide", "Float"}, false);
+  Ignores.clear();
+  for (int press = 0; press < 3; ++press) PlayTableSound(first, 0, 100);
+  for (int press = 0; press < 3; ++press) PlayTableSound(first + 1, 0, 100);
+  std::vector<std::string> told;
+  for (const std::string& message : Messages())
+    if (message.find("cannot be played") != std::string::npos) told.push_back(message);
+  ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(Messages());
+  EXPECT_NE(told[0].find("Wide.wav"), std::string::npos) << told[0];
+  EXPECT_NE(told[1].find("Float.wav"), std::string::npos) << told[1];
+  EXPECT_TRUE(Log.Has("Sound Sounds/Wide.wav not played: Wave format cannot be played.", mlDebug));
+}
+
+TEST_F(SoundTable, AnOutputFailureIsToldOncePerFile) {
+  const std::size_t index = ConstantSound("Dead", 5);
+  Output->Error = "Audio device cannot be opened: none";
+  Ignores.clear();
+  for (int press = 0; press < 3; ++press) PlayTableSound(index, 0, 100);
+  EXPECT_EQ(Messages().size(), 1u) << ::testing::PrintToString(Messages());
+  EXPECT_FALSE(SoundPlaying(index));
+}
+
+// However long the wave, the output takes it in blocks of its own size, panned on the way.
+TEST_F(SoundTable, ALongWaveIsStreamedInBlocks) {
+  const std::size_t frames = 100000;
+  Put(ProgramDir + "Sounds/Long.wav", MonoPcm16Wave(std::vector<std::int16_t>(frames, 1000)));
+  const std::size_t index = AddSounds({"Long"}, false);
+  PlayTableSound(index, 0, 100);
+  ASSERT_EQ(Output->Played.size(), 1u);
+  const std::size_t stereoBytes = frames * 4;
+  EXPECT_EQ(Output->Blocks, int((stereoBytes + TRecordingWaveOutput::BlockSize - 1) / TRecordingWaveOutput::BlockSize));
+  std::vector<std::int16_t> expected;
+  for (std::size_t i = 0; i < frames; ++i) expected.insert(expected.end(), {1000, 0});
+  EXPECT_EQ(Output->Played[0].Samples16, expected);
+}
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -266,30 +267,35 @@ TEST_F(Wave, ConvertChannelsScalesEachChannel) {
   }
 }
 
-TEST_F(Wave, PlayGoesToTheOutputAndReportsItsError) {
+TEST_F(Wave, PlayGoesToTheOutputAndGivesItsError) {
   TInstalledRecorders recorders;
   TRecordingWaveOutput& recorder = *recorders.Output;
+  auto w = std::make_shared<TWave>();
+  ASSERT_TRUE(w->LoadFromFile(Write(MonoPcm16Wave({5, 6, 7}))));
+  EXPECT_EQ(PlayWave(w), "");
   recorder.Error = "Audio device cannot be opened: none";
-  TWave w;
-  ASSERT_TRUE(w.LoadFromFile(Write(MonoPcm16Wave({5, 6, 7}))));
-  w.Play();
-  ASSERT_EQ(recorder.Played.size(), 1u);
+  EXPECT_EQ(PlayWave(w), recorder.Error);
+  ASSERT_EQ(recorder.Played.size(), 2u);
+  EXPECT_EQ(recorder.Played[0].Channels, 1);
   EXPECT_EQ(recorder.Played[0].Samples16, (std::vector<std::int16_t>{5, 6, 7}));
-  EXPECT_EQ(Texts(), std::vector<std::string>{"Audio device cannot be opened: none"});
+  // The caller tells it.
+  EXPECT_TRUE(Texts().empty());
 }
 
-TEST_F(Wave, AdpcmIsDecodedBeforePlaying) {
+TEST_F(Wave, AdpcmPlaysOnceDecoded) {
   TInstalledRecorders recorders;
   TRecordingWaveOutput& recorder = *recorders.Output;
-  TWave w;
-  ASSERT_TRUE(w.LoadFromFile(Write(Riff(FormatChunk(17, 1, 8000, 4, 256) + Chunk("fact", Le32(505)) +
-                                        Chunk("data", std::string(256, 0))))));
-  EXPECT_EQ(w.SampleCount, 505u);
-  w.Play();
+  auto w = std::make_shared<TWave>();
+  ASSERT_TRUE(w->LoadFromFile(Write(Riff(FormatChunk(17, 1, 8000, 4, 256) + Chunk("fact", Le32(505)) +
+                                         Chunk("data", std::string(256, 0))))));
+  EXPECT_EQ(w->SampleCount, 505u);
+  EXPECT_EQ(PlayWave(w), "Wave format cannot be played.");
+  ASSERT_TRUE(w->Decode());
+  EXPECT_EQ(PlayWave(w, 2, 65536, 0), "");
   ASSERT_EQ(recorder.Played.size(), 1u);
   EXPECT_EQ(recorder.Played[0].Bits, 16);
-  EXPECT_EQ(recorder.Played[0].Samples16, (std::vector<std::int16_t>{1, -1}));
-  EXPECT_EQ(w.Format.FormatTag, 1);
+  EXPECT_EQ(recorder.Played[0].Samples16, (std::vector<std::int16_t>{1, 0, -1, 0}));
+  EXPECT_EQ(w->Format.FormatTag, 1);
 }
 }  // namespace
 

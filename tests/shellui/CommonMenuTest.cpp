@@ -207,8 +207,9 @@ TEST_F(CommonMenuTest, ViewParametersShowsTheCommandLineHelp) {
   Form->findChild<QAction*>("Parameters1")->trigger();
   ASSERT_EQ(Ignores.size(), before + 1);
   EXPECT_EQ(Ignores.back().MsgType, mlInformation);
-  EXPECT_EQ(Ignores.back().Msg, HelpText());
-  EXPECT_NE(Ignores.back().Msg.find("Exit\t\tExits program\n"), std::string::npos);
+  EXPECT_EQ(Ignores.back().Msg, HelpMessage().Text);
+  EXPECT_EQ(ReplaceParam(Ignores.back().Msg, Ignores.back().Params).find("'-Exit'\t\tExits program\n"),
+            Ignores.back().Msg.find("%1"));
   FreeParams();
 }
 }  // namespace

@@ -115,6 +115,14 @@ class SoundsDialog : public testing::Test {
   TRecordingEventSound* Events = Recorders.Events;
 };
 
+// The grid has the focus and nothing of its own to cancel: Escape is the dialog's Cancel.
+TEST_F(SoundsDialog, EscapeInTheGridClosesTheDialog) {
+  EXPECT_TRUE(ClosedModallyBy([](TfSounds& Shown) {
+    Shown.DViewSounds->setFocus();
+    QTest::keyClick(Shown.DViewSounds, Qt::Key_Escape);
+  }));
+}
+
 TEST_F(SoundsDialog, RowsShowTheWorkingCopy) {
   OpenDialog();
   EXPECT_EQ(Dialog->DViewSounds->RowCount, 3);

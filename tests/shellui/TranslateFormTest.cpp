@@ -127,10 +127,11 @@ TEST_F(TranslateWindows, EveryKindOfControlOnce) {
   EXPECT_EQ(sample.Form.windowTitle(), "O programu");
   EXPECT_EQ(sample.Label->text(), "Otevřít soubor");
   EXPECT_EQ(sample.Check->text(), "Uložit");
-  EXPECT_EQ(sample.Push->text(), "Zrušit");
+  // A caption that marks an accelerator keeps one, on the translation's first letter.
+  EXPECT_EQ(sample.Push->text(), "&Zrušit");
   EXPECT_EQ(sample.Push->toolTip(), "Zavřít okno");
-  EXPECT_EQ(sample.Button->Caption(), "Otevřít");
-  EXPECT_EQ(sample.Painted->Caption(), "Soubor");
+  EXPECT_EQ(sample.Button->Caption(), "&Otevřít");
+  EXPECT_EQ(sample.Painted->Caption(), "&Soubor");
   EXPECT_EQ(sample.Tabs->tabText(0), "Obecné");
   EXPECT_EQ(sample.Tabs->tabText(1), "Soubory");
   EXPECT_EQ(sample.PageLabel->text(), "Soubor");
@@ -138,8 +139,8 @@ TEST_F(TranslateWindows, EveryKindOfControlOnce) {
   EXPECT_EQ(sample.Box->itemText(2), "Zrušit");
   EXPECT_EQ(sample.Box->currentIndex(), 2);
   EXPECT_EQ(sample.AreaLabel->text(), "Uložit");
-  EXPECT_EQ(sample.Form.MainMenu()->actions().at(0)->text(), "Soubor");
-  EXPECT_EQ(sample.MenuOpen->text(), "Otevřít");
+  EXPECT_EQ(sample.Form.MainMenu()->actions().at(0)->text(), "&Soubor");
+  EXPECT_EQ(sample.MenuOpen->text(), "&Otevřít");
   EXPECT_EQ(sample.MenuCancel->text(), "Zrušit");
   EXPECT_EQ(sample.PopupOpen->text(), "Otevřít");
   // Kinds without a caption of ours, and other windows, stay as they are.
@@ -285,10 +286,10 @@ TEST_F(TranslateWindows, FindDialogFromTheShippedCzechDictionary) {
   StartDictionary();
   TfFindDialog dialog;
   EXPECT_EQ(dialog.windowTitle(), "Najít text");
-  EXPECT_EQ(dialog.LabelText->text(), "Hledaný text:");
-  EXPECT_EQ(dialog.cbWholeWordsOnly->text(), "Pouze celá slova");
+  EXPECT_EQ(dialog.LabelText->text(), "&Hledaný text:");
+  EXPECT_EQ(dialog.cbWholeWordsOnly->text(), "&Pouze celá slova");
   EXPECT_EQ(dialog.cbInteligentMode->toolTip(), "\"this is my pen\" lze najít vzorem \"t i m p\"");
-  EXPECT_EQ(dialog.ButtonCancel->Caption(), "Zrušit");
+  EXPECT_EQ(dialog.ButtonCancel->Caption(), "&Zrušit");
 }
 
 TEST_F(TranslateWindows, GlobalOptionsFromTheShippedCzechDictionary) {
@@ -299,10 +300,10 @@ TEST_F(TranslateWindows, GlobalOptionsFromTheShippedCzechDictionary) {
   TDForm owner("fOwner");
   TfOptions dialog(&owner, "Global Options", GlobalOptions, GlobalParams, GlobalOptionChanged, {});
   EXPECT_EQ(dialog.windowTitle(), "Globální možnosti");
-  EXPECT_EQ(dialog.LabelTemplate->text(), "Šablona");
+  EXPECT_EQ(dialog.LabelTemplate->text(), "&Šablona");
   EXPECT_EQ(dialog.ComboBoxTemplate->itemText(0), "Předchozí");
   EXPECT_EQ(dialog.ComboBoxTemplate->itemText(1), "Výchozí");
-  EXPECT_EQ(dialog.ButtonApply->Caption(), "Použít");
+  EXPECT_EQ(dialog.ButtonApply->Caption(), "&Použít");
   EXPECT_EQ(dialog.Row(goDesktopIcon).Label->text(), "Ikona na ploše");
   EXPECT_EQ(dialog.Row(goCheckForUpdateDaysPeriod).Editor->toolTip(), "Výchozí: 14 [0..365]");
   // The translated caption, not the English one, places the editor.
@@ -329,8 +330,8 @@ TEST_F(TranslateWindows, SoundsDialogFromTheShippedCzechDictionary) {
     for (const QAction* item : dialog.PopupItems) items.push_back(item->text());
     EXPECT_EQ(items, (std::vector<QString>{"Přehrát", "Povolit", "Zakázat", "Vybrat...", "Nastavit výchozí",
                                            "Nastavit pípnutí"}));
-    EXPECT_EQ(dialog.ButtonMusic->Caption(), "Hudba");
-    EXPECT_EQ(dialog.ButtonApply->Caption(), "Použít");
+    EXPECT_EQ(dialog.ButtonMusic->Caption(), "&Hudba");
+    EXPECT_EQ(dialog.ButtonApply->Caption(), "&Použít");
     std::string enabled;
     dialog.DViewSounds->OnGetData(*dialog.DViewSounds, enabled, 1, 0, {});
     EXPECT_EQ(enabled, "Ano");

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <utility>
 
 #include "files/uFiles.h"
 #include "gfx/uPng.h"
+#include "shell/RecordingOutput.h"
+#include "shell/WaveBytes.h"
+#include "core/uMsg.h"
+#include "shell/uSounds.h"
 #include "ui/uDButton.h"
 
 namespace {
@@ -86,6 +94,23 @@ TEST(ButtonToggle, PlainButtonStaysUpAndDisabledIgnoresClicks) {
   EXPECT_FALSE(disabled.Down());
 }
 
+// Not the default button alone: the keyboard's place shows on any button.
+TEST(ButtonFace, TheFocusIsDrawnOnEveryButton) {
+  QWidget window;
+  auto* plain = new TDButton("ButtonPlainFocus", &window, "Plain");
+  auto* other = new TDButton("ButtonOtherFocus", &window, "Other");
+  plain->setGeometry(0, 0, 75, 25);
+  other->setGeometry(0, 30, 75, 25);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  other->setFocus();
+  const QImage unfocused = plain->grab().toImage();
+  plain->setFocus();
+  ASSERT_TRUE(plain->hasFocus());
+  EXPECT_NE(plain->grab().toImage(), unfocused);
+}
+
 TEST(ButtonFace, DownToggleIsDrawnDifferentlyFromUp) {
   const auto button = PaintedButton("ButtonFaceA", "Output", {65, 17});
   button->AutoChange = true;
@@ -141,3 +166,53 @@ TEST(ButtonCaption, AShortenedCaptionIsTheHintOnlyWhileShortened) {
   hinted->grab();
   EXPECT_EQ(hinted->toolTip(), "Default: 14");
 }
+
+namespace {
+// Records whether a message came while a mouse button was held, which in the real dialog's
+// modal loop would take the button's release, and with it the click, away.
+class THeldButtonPresenter : public TMessagePresenter {
+ public:
+  bool Showing() const override { return false; }
+  void Show(std::size_t Index) override {
+    Shown.push_back(ReplaceParam(Ignores[Index].Msg, Ignores[Index].Params));
+    HeldWhenShown |= QGuiApplication::mouseButtons() != Qt::NoButton;
+    Ignores[Index].Result = 0;
+  }
+  std::vector<std::string> Shown;
+  bool HeldWhenShown = false;
+};
+
+TEST(ButtonSound, ASoundThatCannotPlayTakesNoClickAway) {
+  std::filesystem::create_directories(SoundsDir);
+  for (const char* name : {"BDown", "BUp"})
+    std::ofstream(SoundsDir + name + ".wav", std::ios::binary) << MonoPcm16Wave({1, 2});
+  TInstalledRecorders recorders;
+  recorders.Output->Error = "Audio device cannot be opened: none";
+  TDButton button("ButtonSounding", nullptr);
+  for (TSound& sound : Sounds) sound.Enabled = true;
+  THeldButtonPresenter presenter;
+  TMessagePresenter* saved = std::exchange(MessagePresenter, &presenter);
+  button.show();
+  QSignalSpy clicks(&button, &QPushButton::clicked);
+  for (int click = 0; click < 2; ++click) {
+    QTest::mousePress(&button, Qt::LeftButton);
+    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::LeftButton);
+    // The pressed face is drawn, and its sound played, while the button is held.
+    button.repaint();
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    button.repaint();
+    QTest::qWait(120);
+  }
+  MessagePresenter = saved;
+  for (TSound& sound : Sounds) {
+    sound.Enabled = false;
+    sound.Wave.reset();
+  }
+  std::filesystem::remove_all(SoundsDir);
+  EXPECT_EQ(clicks.count(), 2);
+  EXPECT_FALSE(presenter.HeldWhenShown);
+  // Once for each of the two files in the run.
+  ASSERT_EQ(presenter.Shown.size(), 2u) << ::testing::PrintToString(presenter.Shown);
+  EXPECT_NE(presenter.Shown[0].find("Audio device cannot be opened"), std::string::npos) << presenter.Shown[0];
+}
+}  // namespace

@@ -346,7 +346,7 @@ TEST_F(GetIntDialog, TheDictionaryTranslatesTheEditsLabelAndTheCaption) {
   TfGetInt& dialog = OpenLive(1, 0, 0, 9, applied);
   std::int64_t value = 1;
   GetNumber("&Quality", value, 0, 0, 9, [](std::int64_t) {});
-  EXPECT_EQ(dialog.EditInput->EditLabel->text(), "Hodnota");
+  EXPECT_EQ(dialog.EditInput->EditLabel->text(), "&Hodnota");
   EXPECT_EQ(dialog.ButtonApply->Caption(), "&Použít");
   EXPECT_EQ(dialog.windowTitle(), "Kvalita");
   delete Dictionary;

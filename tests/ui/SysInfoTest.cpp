@@ -65,6 +65,17 @@ TEST_F(SysInfoWindow, ShowsTheIntelExample) {
   for (const auto& m : memory) EXPECT_EQ(Text(m.Edit), m.Text) << m.Edit->objectName().toStdString();
 }
 
+// A processor the table does not know by family and model, named by the system.
+TEST_F(SysInfoWindow, TheSystemsModelNameNamesTheProcessor) {
+  fSysInfo = new TfSysInfo(nullptr);
+  TSystemInfo info = IntelExample();
+  info.Vendor = "AuthenticAMD";
+  info.Signature = 0xA00F11;
+  info.ModelName = "AMD EPYC 7B13";
+  fSysInfo->Fill(info);
+  EXPECT_EQ(Text(fSysInfo->EditCPU), "AMD EPYC 7B13;Family: 15;Model: 1;Stepping: 1;Cores: 2");
+}
+
 TEST_F(SysInfoWindow, FreshStartAndUnknownProcessorAndLongNames) {
   fSysInfo = new TfSysInfo(nullptr);
   TSystemInfo info;
@@ -79,6 +90,13 @@ TEST_F(SysInfoWindow, FreshStartAndUnknownProcessorAndLongNames) {
   EXPECT_EQ(Text(fSysInfo->edFT), "0 bytes");
   // The beginning of a long name is what shows.
   EXPECT_EQ(fSysInfo->EditOS->cursorPosition(), 0);
+}
+
+TEST_F(SysInfoWindow, EscapeClosesIt) {
+  fSysInfo = new TfSysInfo(nullptr);
+  fSysInfo->show();
+  QTest::keyClick(fSysInfo, Qt::Key_Escape);
+  EXPECT_EQ(fSysInfo->ModalResult(), mrOk);
 }
 
 TEST_F(SysInfoWindow, ADialogThatStaysOnTopWithReadOnlyEdits) {

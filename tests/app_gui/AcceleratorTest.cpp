@@ -1,0 +1,164 @@
+// Every window's Alt keys, in English and in our Czech: no two controls of a window, nor a control
+// and a title of its menu bar, share one, or Alt+key runs neither.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MsgDlgDriver.h"
+#include "app/uMain.h"
+#include "files/uFiles.h"
+#include "shellui/uAbout.h"
+#include "shellui/uCommon.h"
+#include "shell/uDictionary.h"
+#include "core/uMsg.h"
+#include "shellui/uMsgDlg.h"
+#include "shell/uParams.h"
+#include "shellui/ufSounds.h"
+#include "ui/fFind.h"
+#include "ui/uDLabel.h"
+#include "ui/uGColor.h"
+#include "ui/uGetInt.h"
+#include "ui/uGetStr.h"
+#include "ui/uGetTime.h"
+#include "ui/uSysInfo.h"
+
+namespace {
+// The character after a single "&", in lower case; empty when the text marks none.
+QString Accelerator(const QString& Text) {
+  for (qsizetype i = 0; i + 1 < Text.size(); ++i) {
+    if (Text[i] != '&') continue;
+    if (Text[i + 1] != '&') return Text.mid(i + 1, 1).toLower();
+    ++i;
+  }
+  return {};
+}
+
+using TAccelerators = std::multimap<QString, QString>;
+
+void Add(TAccelerators& Found, const QString& Text) {
+  if (const QString key = Accelerator(Text); !key.isEmpty()) Found.emplace(key, Text);
+}
+
+// What is shown of Window: its controls and its menu bar's titles.
+TAccelerators AcceleratorsOf(QWidget& Window) {
+  TAccelerators found;
+  for (QWidget* widget : Window.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&Window) || widget->window() != &Window) continue;
+    if (const auto* label = dynamic_cast<const TDLabel*>(widget))
+      Add(found, QString::fromStdString(label->Caption()));
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+      Add(found, button->text());
+    else if (const auto* plain = qobject_cast<const QLabel*>(widget); plain && plain->buddy())
+      Add(found, plain->text());
+    else if (const auto* bar = qobject_cast<const QMenuBar*>(widget))
+      for (const QAction* title : bar->actions()) Add(found, title->text());
+  }
+  return found;
+}
+
+void ExpectUnique(const char* Window, const TAccelerators& Found) {
+  for (auto at = Found.begin(); at != Found.end(); at = Found.upper_bound(at->first)) {
+    if (Found.count(at->first) < 2) continue;
+    std::string sharing;
+    for (auto [first, last] = Found.equal_range(at->first); first != last; ++first)
+      sharing += " \"" + first->second.toStdString() + "\"";
+    ADD_FAILURE() << Window << ": Alt+" << at->first.toStdString() << " is shared by" << sharing;
+  }
+}
+
+// Shown, so that every caption is as the user sees it.
+template <class TWindow>
+void ExpectUniqueIn(const char* Name, TWindow& Window) {
+  Window.show();
+  QCoreApplication::processEvents();
+  ExpectUnique(Name, AcceleratorsOf(Window));
+}
+
+// English with no dictionary, Czech with ours, read where the program finds it.
+class Accelerators : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    FSavedProgramDir = ProgramDir;
+    if (const char* lcAll = std::getenv("LC_ALL")) FSavedLcAll = lcAll;
+    if (std::string(GetParam()) == "Czech") {
+      ProgramDir = TL_SOURCE_DIR "/resources/";
+      setenv("LC_ALL", "cs_CZ.UTF-8", 1);
+      Dictionary = new TDictionary();
+      ASSERT_EQ(Dictionary->LanguageName(Dictionary->LanguageIndex), "Czech");
+    }
+  }
+  void TearDown() override {
+    delete Dictionary;
+    Dictionary = nullptr;
+    ProgramDir = FSavedProgramDir;
+    if (FSavedLcAll)
+      setenv("LC_ALL", FSavedLcAll->c_str(), 1);
+    else
+      unsetenv("LC_ALL");
+  }
+
+ private:
+  std::string FSavedProgramDir;
+  std::optional<std::string> FSavedLcAll;
+};
+
+TEST_P(Accelerators, AreUniqueInTheMainWindowAndItsMenuBar) {
+  TfMain form;
+  CommonForm(form);
+  ExpectUniqueIn("main window", form);
+  FreeParams();
+}
+
+// Not mended yet: About (System Info/Statistics), the value dialogs (Max/Apply, Cur/Cancel,
+// Min/Max), the colour dialog's three Invert boxes and the find dialog still share keys. Run with
+// --gtest_also_run_disabled_tests to list them.
+TEST_P(Accelerators, DISABLED_AreUniqueInEveryDialog) {
+  const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> dialogs = {
+      {"Sounds", [] { return std::make_unique<TfSounds>(); }},
+      {"System Info", [] { return std::make_unique<TfSysInfo>(nullptr); }},
+      {"About", [] { return std::make_unique<TfAbout>(nullptr); }},
+      {"number", [] { return std::make_unique<TfGetInt>(); }},
+      {"text", [] { return std::make_unique<TfGetStr>(); }},
+      {"time", [] { return std::make_unique<TfGetTime>(); }},
+      {"colour", [] { return std::make_unique<TfGColor>(nullptr); }},
+      {"find", [] { return std::make_unique<TfFindDialog>(); }},
+  };
+  for (const auto& [name, create] : dialogs) {
+    const std::unique_ptr<QWidget> dialog = create();
+    ExpectUniqueIn(name, *dialog);
+  }
+}
+
+// With every answer it can offer, and again while Shift renames two of its buttons. Not mended
+// yet (Yes to All/Abort, Delete/Delete All, OK/No to All; the message dialog has its own issue).
+TEST_P(Accelerators, DISABLED_AreUniqueInTheMessageDialog) {
+  TMessagePresenter* saved = MessagePresenter;
+  InstallMessageDialog();
+  Ignores.clear();
+  TMsgDlgDriver driver({[](TfMsgDlg& Dialog) {
+    ExpectUnique("message dialog", AcceleratorsOf(Dialog));
+    QTest::keyPress(&Dialog, Qt::Key_Shift);
+    ExpectUnique("message dialog with Shift", AcceleratorsOf(Dialog));
+    QTest::keyRelease(&Dialog, Qt::Key_Shift);
+    QTest::mouseClick(Dialog.AnswerButtons.at(0), Qt::LeftButton);
+  }});
+  DoMessage("Unknown error.", {}, 15, TArrayOfString(DlgButtonCaptions.begin(), DlgButtonCaptions.end()), mlError,
+            true);
+  EXPECT_TRUE(driver.Finished());
+  MessagePresenter = saved;
+  Ignores.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(InEnglishAndCzech, Accelerators, ::testing::Values("English", "Czech"));
+}  // namespace
