@@ -624,8 +624,9 @@ void ReadTrees(TDParser& Parser, const TTreeAnswered& OnTree, TTreeReporter* Rep
     ReadTreePairs(Parser, builder);
     rootNodes = walker.NodeCount();
     TreeAnswer(builder.Missing, builder.Duplicate, builder.MaxPathLength, answer);
+    const std::uint64_t elapsed = ReadTimer() - start;
     if (OnRange) OnRange({treeStart, AtEndToken(Parser) ? Parser.TextLength : TokenOffset(Parser)});
-    OnTree(answer, ReadTimer() - start);
+    OnTree(answer, elapsed);
     if (Reporter) Reporter->TreeEnds(builder.Missing > 0, builder.Duplicate);
   }
 }
