@@ -35,12 +35,14 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   TDApplication application(argc, argv);
   CommonCreate();
-  const std::string text = "(2,L) (9,) (4,R) (7,LR) (6,RR) (1,LL) (8,RRL) (3,RRR) ()\n"
-                           "(5,) (3,L) (8,R) (1,LRL) (6,RL) (7,RR) (7,RR) (4,RLR) ()\n" +
-                           FullTreeText(19) + "\n";
+  const std::string text =
+      "(2,L) (9,) (4,R) (7,LR) (6,RR) (1,LL) (8,RRL) (3,RRR) ()\n"
+      "(5,) (3,L) (8,R) (1,LRL) (6,RL) (7,RR) (7,RR) (4,RLR) ()\n" +
+      FullTreeText(19) + "\n";
   TSolvedTrees trees{text, {}, {{"TreeO.txt", 0}}};
-  SolveTrees(text, [](const std::string&, std::uint64_t) {}, {},
-             [&](const TTreeRange& Range) { trees.Ranges.push_back(Range); });
+  SolveTrees(
+      text, [](const std::string&, std::uint64_t) {}, {},
+      [&](const TTreeRange& Range) { trees.Ranges.push_back(Range); });
   FreeTree(Root);
   ShowTreePicture(nullptr, trees);
   TfTreePicture& window = *fTreePicture;

@@ -138,8 +138,7 @@ void TTreePainter::Paint(TDBitmap& Bitmap, const TTreeShape& Shape, const TTreeL
 // The edges from Level's nodes up to their parents that cross the clip rectangle. Children and
 // parents keep their order along a level, so those crossing it from outside lie next to the
 // visible ones.
-void TTreePainter::DrawEdges(TDBitmap& Bitmap, const TTreeLayout& Layout, const TTreeScale& Scale,
-                             std::int32_t Level) {
+void TTreePainter::DrawEdges(TDBitmap& Bitmap, const TTreeLayout& Layout, const TTreeScale& Scale, std::int32_t Level) {
   const TDRect clip = Bitmap.GetClipRect();
   // A pixel more on either side: a node half a pixel out is rounded in.
   const double low = double(clip.Left - Scale.Left - 1) / Scale.Column,
@@ -209,8 +208,7 @@ void TTreePainter::PrepareGlyphs(std::int32_t PixelSize) {
 }
 
 // Digits (or "?") centred on (X, Y), blended by their coverage.
-void TTreePainter::DrawText(TDBitmap& Bitmap, std::int64_t X, std::int64_t Y, std::string_view Digits,
-                            TColor Color) {
+void TTreePainter::DrawText(TDBitmap& Bitmap, std::int64_t X, std::int64_t Y, std::string_view Digits, TColor Color) {
   const auto glyphOf = [&](char C) -> const TGlyph& { return FGlyphs[C == '?' ? 10 : std::size_t(C - '0')]; };
   std::int32_t width = 0;
   for (const char c : Digits) width += glyphOf(c).Width;
@@ -266,8 +264,7 @@ void TTreePainter::DrawDensity(TDBitmap& Bitmap, const TTreeShape& Shape, const 
     for (std::size_t i = 0; i < width; ++i) {
       if (FCounts[i] == 0) continue;
       // One node already stands out; more darken it further.
-      const TColor color =
-          FMarked[i] ? TreeMissingColor : Mix(TreeFillColor, TreeNodeColor, 1 - 0.4 / FCounts[i]);
+      const TColor color = FMarked[i] ? TreeMissingColor : Mix(TreeFillColor, TreeNodeColor, 1 - 0.4 / FCounts[i]);
       const auto x = std::int32_t(clip.Left + std::int32_t(i));
       Bitmap.Bar(x, top, x, bottom, color, ef16);
       FCounts[i] = FMarked[i] = 0;
@@ -337,8 +334,7 @@ bool TTreePainter::PaintWhole(TDBitmap& Bitmap, const TTreeShape& Shape, const T
   Bitmap.Clear();
   if (!WholePictureFits(Layout, Scale)) return false;
   const std::int64_t width = WholePictureWidth(Layout, Scale, Answer);
-  Bitmap.SetSize(std::int32_t(width), std::int32_t(TreePictureHeight(Layout, Scale) + AnswerLineHeight),
-                 TreeBackColor);
+  Bitmap.SetSize(std::int32_t(width), std::int32_t(TreePictureHeight(Layout, Scale) + AnswerLineHeight), TreeBackColor);
   if (Bitmap.Empty()) return false;
   {
     QImage image = Bitmap.Image();

@@ -69,7 +69,8 @@ void TTreePictureView::UpdateSource() {
   const TTreeScale scale = TTreeScale::AtZoom(Zoom() / FBase);
   const double width = std::ceil(double(TreePictureWidth(*FLayout, TTreeScale::AtZoom(1))) / FBase);
   const double height = std::ceil(double(TreePictureHeight(*FLayout, scale)) / Zoom());
-  SetSourceRect({0, 0, std::int32_t(std::min(width, LargestSource)) - 1, std::int32_t(std::min(height, LargestSource)) - 1});
+  SetSourceRect(
+      {0, 0, std::int32_t(std::min(width, LargestSource)) - 1, std::int32_t(std::min(height, LargestSource)) - 1});
 }
 
 void TTreePictureView::FitTree() {
@@ -130,8 +131,10 @@ TfTreePicture::TfTreePicture(QWidget* Owner) : TDForm("fTreePicture", Owner) {
   ButtonFit = new TDButton("ButtonFit", Client(), "&Fit to Window");
   ButtonSave = new TDButton("ButtonSave", Client(), "&Save Picture...");
   ViewTree = new TTreePictureView("ViewTree", Client());
-  connect(ButtonZoomOut, &QPushButton::clicked, this, [this] { ViewTree->ZoomKeepCenter(ViewTree->Zoom() / ZoomButtonStep); });
-  connect(ButtonZoomIn, &QPushButton::clicked, this, [this] { ViewTree->ZoomKeepCenter(ViewTree->Zoom() * ZoomButtonStep); });
+  connect(ButtonZoomOut, &QPushButton::clicked, this,
+          [this] { ViewTree->ZoomKeepCenter(ViewTree->Zoom() / ZoomButtonStep); });
+  connect(ButtonZoomIn, &QPushButton::clicked, this,
+          [this] { ViewTree->ZoomKeepCenter(ViewTree->Zoom() * ZoomButtonStep); });
   connect(ButtonFit, &QPushButton::clicked, this, [this] { ViewTree->FitTree(); });
   connect(ButtonSave, &QPushButton::clicked, this, [this] { SavePicture(); });
   auto dialog = std::make_unique<TOpenDialog>(this, Translate("Save Picture"));

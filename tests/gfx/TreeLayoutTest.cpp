@@ -127,7 +127,8 @@ TEST(TreeLayout, MillionLevelPath) {
   constexpr std::int32_t levels = 1000000;
   TTreeShape shape;
   shape.Nodes.resize(levels);
-  for (std::int32_t n = 0; n + 1 < levels; ++n) (n % 2 ? shape.Nodes[std::size_t(n)].Right : shape.Nodes[std::size_t(n)].Left) = n + 1;
+  for (std::int32_t n = 0; n + 1 < levels; ++n)
+    (n % 2 ? shape.Nodes[std::size_t(n)].Right : shape.Nodes[std::size_t(n)].Left) = n + 1;
   for (std::int32_t n = 0; n < levels; ++n) shape.Nodes[std::size_t(n)].Flags = 0;
   TTreeLayout layout;
   LayOutTree(shape, layout);

@@ -54,7 +54,10 @@ TEST(TreePainter, NodesWhereTheLayoutSays) {
   picture.PaintWhole("not complete: a long answer line wider than the tree");
   EXPECT_GT(picture.Bitmap.Width(), TreePictureWidth(picture.Layout, picture.Scale));
   const double radius = picture.Scale.NodeSize() / 2;
-  struct Case { std::string path; TColor ring, fill; };
+  struct Case {
+    std::string path;
+    TColor ring, fill;
+  };
   const std::vector<Case> cases = {
       {"", TreeNodeColor, TreeFillColor},
       {"L", TreeNodeColor, TreeFillColor},
@@ -97,8 +100,7 @@ TEST(TreePainter, EdgesJoinParentAndChild) {
       if (picture.Shape.Nodes[std::size_t(m)].Left == n || picture.Shape.Nodes[std::size_t(m)].Right == n) parent = m;
     const auto [cx, cy] = picture.Centre(n);
     const auto [px, py] = picture.Centre(parent);
-    EXPECT_GT(picture.CountNear((cx + px) / 2, (cy + py) / 2, 1, [](TColor C) { return C == TreeEdgeColor; }), 0)
-        << n;
+    EXPECT_GT(picture.CountNear((cx + px) / 2, (cy + py) / 2, 1, [](TColor C) { return C == TreeEdgeColor; }), 0) << n;
   }
 }
 

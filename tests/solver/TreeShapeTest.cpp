@@ -61,10 +61,13 @@ TEST(TreeShape, MarksMissingAndDuplicateNodes) {
   const TTreeShape shape = ShapeOf("(1,) (7,LL) (3,R) (4,R) (5,R) (9,) (2,lr) ()");
   EXPECT_EQ(shape.MissingCount, 1u);
   EXPECT_EQ(shape.DuplicateCount, 2u);
-  struct Case { std::string path; std::uint8_t flags, value, second; };
+  struct Case {
+    std::string path;
+    std::uint8_t flags, value, second;
+  };
   const std::vector<Case> cases = {
-      {"", nfDuplicate, 1, 9},  {"L", nfMissing, 0, 0}, {"LL", 0, 7, 0},
-      {"R", nfDuplicate, 3, 4},  // a third value is not kept: the first two tell the fault
+      {"", nfDuplicate, 1, 9}, {"L", nfMissing, 0, 0},
+      {"LL", 0, 7, 0},         {"R", nfDuplicate, 3, 4},  // a third value is not kept: the first two tell the fault
       {"LR", 0, 2, 0},
   };
   for (const Case& c : cases) {
@@ -93,7 +96,8 @@ TEST(TreeShape, LongPathsInAnyOrder) {
     paths.push_back(path);
     down += "(" + std::to_string(d % 256) + "," + path + ") ";
   }
-  for (auto p = paths.rbegin(); p != paths.rend(); ++p) up += "(" + std::to_string((p->size() - 1) % 256) + "," + *p + ") ";
+  for (auto p = paths.rbegin(); p != paths.rend(); ++p)
+    up += "(" + std::to_string((p->size() - 1) % 256) + "," + *p + ") ";
   for (const std::string& text : {down + "()", up + "()"}) {
     const TTreeShape shape = ShapeOf(text);
     EXPECT_EQ(shape.Nodes.size(), std::size_t(depth + 1));

@@ -48,8 +48,9 @@ class TChosenName : public TFileDialog {
 
 TSolvedTrees Solved(const std::string& Text, std::vector<TTextPart> Parts) {
   TSolvedTrees trees{Text, {}, std::move(Parts)};
-  SolveTrees(Text, [](const std::string&, std::uint64_t) {}, {},
-             [&](const TTreeRange& Range) { trees.Ranges.push_back(Range); });
+  SolveTrees(
+      Text, [](const std::string&, std::uint64_t) {}, {},
+      [&](const TTreeRange& Range) { trees.Ranges.push_back(Range); });
   FreeTree(Root);
   return trees;
 }
@@ -120,9 +121,9 @@ TEST_F(TreePicture, ChoosingATreeShowsItsFileAnswerAndPicture) {
   for (std::int32_t level = 0; level < 3; ++level) {
     const std::int32_t node = window.Layout().Order[std::size_t(level)];
     const TColor ring = window.Shape().Nodes[std::size_t(node)].Flags & nfMissing ? TreeMissingColor : TreeNodeColor;
-    EXPECT_EQ(PixelAt(scale.NodeX(window.Layout().X[std::size_t(level)]) + std::int64_t(radius) - 1,
-                      scale.LevelY(level)),
-              ring)
+    EXPECT_EQ(
+        PixelAt(scale.NodeX(window.Layout().X[std::size_t(level)]) + std::int64_t(radius) - 1, scale.LevelY(level)),
+        ring)
         << level;
   }
   EXPECT_EQ(window.Shape().MissingCount, 1u);
@@ -148,7 +149,11 @@ TEST_F(TreePicture, ZoomButtonsAndFit) {
 TEST_F(TreePicture, SavesTheWholeTreeOrTheView) {
   const TSolvedTrees trees = Solved(TwoFiles, {});
   TfTreePicture& window = Open(trees);
-  struct Case { const char* name; TDlgButton answer; bool whole; };
+  struct Case {
+    const char* name;
+    TDlgButton answer;
+    bool whole;
+  };
   for (const Case& c : {Case{"whole.png", mbYes, true}, Case{"view.bmp", mbNo, false}, Case{"whole.gif", mbYes, true},
                         Case{"noext", mbYes, true}}) {
     SCOPED_TRACE(c.name);
