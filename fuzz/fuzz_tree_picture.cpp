@@ -42,6 +42,9 @@ void CheckLayout(const TTreeShape& Shape, const TTreeLayout& Layout) {
 }
 }  // namespace
 
+// The font library keeps what it loads for the first glyphs of a size until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   new QGuiApplication(*argc, *argv);
