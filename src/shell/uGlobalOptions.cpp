@@ -5,7 +5,7 @@ std::array<TOption, GlobalOptionCount> InitialGlobalOptions() {
   std::array<TOption, GlobalOptionCount> options{{
       {"", vsCheck, 1, 0, 0, ""},
       {"", vsCheck, 1, 0, 0, ""},
-      {"", vsCheck, 1, 0, 0, ""},
+      {"", vsCheck, 0, 0, 0, ""},
       {"", vsCheck, 0, 0, 0, ""},
       {"", vsCheck, 1, 0, 0, ""},
       {"", vsCheck, 1, 0, 0, ""},
@@ -14,6 +14,7 @@ std::array<TOption, GlobalOptionCount> InitialGlobalOptions() {
       {"", vsSpin, 14, 0, 365, ""},
   }};
   InitOptionNames(GlobalOptionIds, options);
+  options[goQuickLaunchIcon].Unavailable = "No Linux desktop shows a Quick Launch bar.";
   return options;
 }
 

@@ -202,6 +202,21 @@ TEST_F(OptionsDialogTest, GlobalOptionsFormOneColumnOfNineRows) {
   EXPECT_FALSE(dialog.ButtonApply->isEnabled());
 }
 
+// Quick Launch stays in the list, greyed, with the reason as its hint; the others can be set.
+TEST_F(OptionsDialogTest, AnUnavailableOptionIsGreyedWithItsReason) {
+  TfOptions dialog(Main.get(), "Global Options", GlobalOptions, GlobalParams, GlobalOptionChanged, {});
+  for (std::size_t i = 0; i < GlobalOptionCount; ++i) {
+    SCOPED_TRACE(GlobalOptions[i].Name);
+    const TOptionRow& row = dialog.Row(i);
+    const bool unavailable = i == goQuickLaunchIcon;
+    EXPECT_EQ(row.Editor->isEnabled(), !unavailable);
+    EXPECT_EQ(row.Label->isEnabled(), !unavailable);
+    if (unavailable) {
+      EXPECT_EQ(row.Editor->toolTip().toStdString(), GlobalOptions[i].Unavailable);
+    }
+  }
+}
+
 TEST_F(OptionsDialogTest, AGroupOfEveryKind) {
   const std::vector<TOption> options = EveryKind();
   std::vector<TParam> params = Defaults(options);

@@ -253,6 +253,35 @@ TEST_F(TranslateWindows, LanguageMenuListsTheFilesAndMarksTheSystemLanguage) {
   EXPECT_EQ(Dictionary->LanguageMenu, nullptr);
 }
 
+// Not at the next start: the windows already open change with the menu's choice, back to
+// English and on into another language.
+TEST_F(TranslateWindows, ALanguageSwitchTranslatesTheOpenWindowsAtOnce) {
+  Language("Czech", SampleEntries);
+  Language("German", "Open\tÖffnen\nAbout\tÜber\n");
+  StartDictionary();
+  TSampleForm sample("fAbout");
+  TranslateForm(sample.Form);
+  ASSERT_EQ(sample.Button->Caption(), "&Otevřít");
+  QMenuBar bar;
+  CreateLanguageMenu(*bar.addMenu("Options"));
+  const QList<QAction*> languages = bar.findChild<QMenu*>("Language1")->actions();
+  struct Case {
+    int Item;
+    const char *Title, *Button, *Push, *Menu, *Check;
+  } cases[] = {{0, "About", "&Open", "&Cancel", "&File", "Save"},
+               {2, "Über", "&Öffnen", "&Cancel", "&File", "Save"},
+               {1, "O programu", "&Otevřít", "&Zrušit", "&Soubor", "Uložit"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Title);
+    languages.at(c.Item)->trigger();
+    EXPECT_EQ(sample.Form.windowTitle(), c.Title);
+    EXPECT_EQ(sample.Button->Caption(), c.Button);
+    EXPECT_EQ(sample.Push->text(), c.Push);
+    EXPECT_EQ(sample.Form.MainMenu()->actions().at(0)->text(), c.Menu);
+    EXPECT_EQ(sample.Check->text(), c.Check);
+  }
+}
+
 TEST_F(TranslateWindows, NoLanguageMenuWithoutDictionaryFiles) {
   QMenu options;
   CreateLanguageMenu(options);
