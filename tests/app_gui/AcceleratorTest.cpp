@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -121,6 +122,26 @@ TEST_P(Accelerators, AreUniqueInTheMainWindowAndItsMenuBar) {
   TfMain form;
   CommonForm(form);
   ExpectUniqueIn("main window", form);
+  FreeParams();
+}
+
+// Alt and a title's key open that menu, not a control of the window.
+TEST_P(Accelerators, TheMenuBarsKeysOpenTheirMenus) {
+  TfMain form;
+  CommonForm(form);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  const bool outputShown = form.ButtonOutput->Down();
+  for (QMenu* menu : {form.File1, form.Options1, form.Help1}) {
+    const QString key = Accelerator(menu->menuAction()->text());
+    ASSERT_FALSE(key.isEmpty()) << menu->objectName().toStdString();
+    QTest::keyClick(&form, key.at(0).toLatin1(), Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000)) << key.toStdString();
+    menu->close();
+    form.MainMenu()->setActiveAction(nullptr);
+  }
+  EXPECT_EQ(form.ButtonOutput->Down(), outputShown);
   FreeParams();
 }
 

@@ -68,7 +68,11 @@ TEST_F(DictionaryTest, TheShippedCzechCoversTheTextsAUserMeetsInMessages) {
                                     "No private temporary folder for the copy",
                                     "No Linux desktop shows a Quick Launch bar.",
                                     "No program is set to open this kind of file.",
-                                    "Level order of binary trees"};
+                                    "Level order of binary trees",
+                                    "The value of %1 in section %2 is not a number: %3",
+                                    "Not enough memory to solve %1: %2 bytes were asked for.",
+                                    // Split at its ';' while it stood unquoted.
+                                    "Unknown logging level %1; the accepted levels are %2."};
   for (const int kind : {mkValueOutOfRange, mkParameterCount, mkNumberOutOfRange, mkUnterminatedString,
                             mkIllegalCharacter, mkExpressionExpected, mkExpectedFound, mkUndeclaredIdentifier,
                             mkColonExpected, mkCommentNotClosed, mkUnexpectedEnd, mkUnusedChars, mkTooManyErrors})

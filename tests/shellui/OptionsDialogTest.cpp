@@ -70,7 +70,7 @@ class TModalDriver {
 
 TOption Make(const char* Name, TVisualStyle Typ, std::int32_t Default = 0, std::int32_t Min = 0,
              std::int32_t Max = 0, const char* DefaultStr = "") {
-  return {Name, Typ, Default, Min, Max, DefaultStr};
+  return {Name, Typ, Default, Min, Max, DefaultStr, ""};
 }
 
 // One option of every kind that may stand in a table, in the model's order.

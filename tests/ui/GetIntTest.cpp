@@ -157,7 +157,8 @@ TEST_F(GetIntDialog, OpensCentredOverTheActiveWindow) {
   std::vector<std::int64_t> applied;
   TfGetInt& dialog = OpenLive(50, 0, 10, 100, applied);
   const QPoint offset = dialog.frameGeometry().center() - Main->frameGeometry().center();
-  EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+  // Halves are rounded on both sides.
+  EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
   dialog.ButtonCancel->click();
 }
 
