@@ -1,6 +1,6 @@
 // The main window as a run gives feedback, saved as PREFIX-progress.png (a long run half done, with
-// its progress and Stop), PREFIX-feedback.png (the lower box after Generate Samples, an empty file
-// and a file without a tree) and PREFIX-open.png (the open dialog, in the language of the run).
+// its progress and Stop), PREFIX-feedback.png (the lower box after an empty file, a file of blank
+// lines and Generate Samples) and PREFIX-open.png (the open dialog, in the language of the run).
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -69,15 +69,15 @@ bool ShootProgress(const std::filesystem::path& Folder, const std::string& Pictu
 bool ShootFeedback(const std::filesystem::path& Folder, const std::string& Picture) {
   fMain->MemoOutput->clear();
   fMain->MemoParser->clear();
-  QTest::mouseClick(fMain->ButtonGenerateSamples, Qt::LeftButton);
-  WaitForTheRunToEnd();
-  const std::filesystem::path empty = Folder / "empty.txt", noTree = Folder / "no tree.txt";
+  const std::filesystem::path empty = Folder / "empty.txt", noTree = Folder / "blank lines.txt";
   std::ofstream(empty, std::ios::binary).flush();
-  std::ofstream(noTree, std::ios::binary) << "just words, no pairs\n";
+  std::ofstream(noTree, std::ios::binary) << "\n   \n\n";
   for (const auto& file : {empty, noTree}) {
     ReadTree(file);
     WaitForTheRunToEnd();
   }
+  QTest::mouseClick(fMain->ButtonGenerateSamples, Qt::LeftButton);
+  WaitForTheRunToEnd();
   return Save(*fMain, Picture);
 }
 

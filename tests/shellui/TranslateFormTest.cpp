@@ -318,7 +318,7 @@ TEST_F(TranslateWindows, FindDialogFromTheShippedCzechDictionary) {
   EXPECT_EQ(dialog.LabelText->text(), "&Hledaný text:");
   EXPECT_EQ(dialog.cbWholeWordsOnly->text(), "&Pouze celá slova");
   EXPECT_EQ(dialog.cbInteligentMode->toolTip(), "\"this is my pen\" lze najít vzorem \"t i m p\"");
-  EXPECT_EQ(dialog.ButtonCancel->Caption(), "&Zrušit");
+  EXPECT_EQ(dialog.ButtonCancel->Caption(), "Zr&ušit");
 }
 
 TEST_F(TranslateWindows, GlobalOptionsFromTheShippedCzechDictionary) {
@@ -332,7 +332,7 @@ TEST_F(TranslateWindows, GlobalOptionsFromTheShippedCzechDictionary) {
   EXPECT_EQ(dialog.LabelTemplate->text(), "&Šablona");
   EXPECT_EQ(dialog.ComboBoxTemplate->itemText(0), "Předchozí");
   EXPECT_EQ(dialog.ComboBoxTemplate->itemText(1), "Výchozí");
-  EXPECT_EQ(dialog.ButtonApply->Caption(), "&Použít");
+  EXPECT_EQ(dialog.ButtonApply->Caption(), "Pou&žít");
   EXPECT_EQ(dialog.Row(goDesktopIcon).Label->text(), "Ikona na ploše");
   EXPECT_EQ(dialog.Row(goCheckForUpdateDaysPeriod).Editor->toolTip(), "Výchozí: 14 [0..365]");
   // The translated caption, not the English one, places the editor.
@@ -360,7 +360,7 @@ TEST_F(TranslateWindows, SoundsDialogFromTheShippedCzechDictionary) {
     EXPECT_EQ(items, (std::vector<QString>{"Přehrát", "Povolit", "Zakázat", "Vybrat...", "Nastavit výchozí",
                                            "Nastavit pípnutí"}));
     EXPECT_EQ(dialog.ButtonMusic->Caption(), "&Hudba");
-    EXPECT_EQ(dialog.ButtonApply->Caption(), "&Použít");
+    EXPECT_EQ(dialog.ButtonApply->Caption(), "Pou&žít");
     std::string enabled;
     dialog.DViewSounds->OnGetData(*dialog.DViewSounds, enabled, 1, 0, {});
     EXPECT_EQ(enabled, "Ano");
