@@ -78,11 +78,14 @@ case "${1:-}" in
     LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
       xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-msgdlg-shots build/screenshot-msgdlg-cs
     LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
+      xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-main-run-shots build/screenshot-run-cs
+    LC_ALL=cs_CZ.UTF-8 XDG_DATA_HOME="$czech_data" \
       xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-main-reports-shot build/screenshot-reports-cs.png
     echo "build/screenshot-reports-cs.png"
     rm -rf "$czech_data"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-main-reports-shot build/screenshot-reports.png
     echo "build/screenshot-reports.png"
+    xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-main-run-shots build/screenshot-run
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-label-gallery build/screenshot-labels.png
     echo "build/screenshot-labels.png"
     xvfb-run -a -s "-screen 0 1024x768x24" build/treelevels-sysinfo-window build/screenshot-sysinfo.png

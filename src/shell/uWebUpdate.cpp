@@ -61,7 +61,7 @@ void ReportFailure(std::string Reason, const std::string& Address) {
   if (Transfer.Aborted())
     MainLogAdd(ReplaceParam(CannotReceive, {Reason, Address}), mlWarning);
   else
-    Warning(CannotReceive, {Reason, Address});
+    Warning(CannotReceive, {Translate(Reason), Address});
 }
 
 // The bytes as they came: an answer that is no text is shown as it is, not as an empty one.
