@@ -179,7 +179,8 @@ TEST_P(Accelerators, EscapeClosesEveryDialogWithCancelOrClose) {
     bool stayedOpen = false;
     QTimer::singleShot(0, [&dialog] {
       dialog->activateWindow();
-      QTest::qWaitForWindowActive(dialog.get());
+      // The key goes to the focused control either way; activation only makes it like a user's.
+      (void)QTest::qWaitForWindowActive(dialog.get());
       QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog.get(), Qt::Key_Escape);
     });
     QTimer::singleShot(2000, [&dialog, &stayedOpen] {
