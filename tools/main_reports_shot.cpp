@@ -5,24 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ChosenFile.h"
 #include "Photograph.h"
 #include "app/uMain.h"
 #include "shellui/uCommon.h"
 #include "ui/uDApplication.h"
-
-namespace {
-class TChosenFile : public TFileDialog {
- public:
-  explicit TChosenFile(std::string Choice) : FChoice(std::move(Choice)) {}
-  bool Execute() override {
-    FileName = FChoice;
-    return true;
-  }
-
- private:
-  std::string FChoice;
-};
-}  // namespace
 
 int main(int argc, char** argv) {
   const char* picture = PictureFileArgument(argc, argv);

@@ -11,23 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "ChosenFile.h"
 #include "app/uMain.h"
 #include "shellui/uCommon.h"
 #include "ui/uDApplication.h"
 
 namespace {
-class TChosenFile : public TFileDialog {
- public:
-  explicit TChosenFile(std::string Choice) : FChoice(std::move(Choice)) {}
-  bool Execute() override {
-    FileName = FChoice;
-    return true;
-  }
-
- private:
-  std::string FChoice;
-};
-
 // Lets the window work and paint for Ms milliseconds.
 void Wait(int Ms) {
   QTimer::singleShot(Ms, qApp, &QCoreApplication::quit);

@@ -17,16 +17,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-class TreePictureMenu : public ::testing::Test {
+class TreePictureMenu : public MainWindowFixture {
  protected:
   void SetUp() override {
-    fs::remove_all(UserDir);
-    fs::create_directories(UserDir);
-    Form = std::make_unique<TfMain>();
-    auto dialog = std::make_unique<TChosenFile>();
-    Dialog = dialog.get();
-    Form->OpenDialog1 = std::move(dialog);
-    Form->show();
+    MainWindowFixture::SetUp();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   }
   void TearDown() override {
@@ -40,8 +34,6 @@ class TreePictureMenu : public ::testing::Test {
     ASSERT_TRUE(RunEnds(*Form));
   }
 
-  std::unique_ptr<TfMain> Form;
-  TChosenFile* Dialog = nullptr;
 };
 }  // namespace
 
