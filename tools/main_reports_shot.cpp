@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
   fMain->resize(620, 560);
   fMain->show();
   QTest::mouseClick(fMain->ButtonTree, Qt::LeftButton);
+  // The run reads and solves on its worker; the reports show at its end.
+  while (fMain->Running()) QTest::qWait(10);
   std::filesystem::remove(trees);
   const int result = Photograph(*fMain, picture);
   CommonFree();
