@@ -86,6 +86,8 @@ case "${1:-}" in
       shot "$suffix" first-paint build/screenshot.png
       shot "$suffix" msgdlg-shots build/screenshot-msgdlg
       shot "$suffix" main-reports-shot build/screenshot-reports.png
+      shot "$suffix" main-run-shots build/screenshot-run
+      shot "$suffix" tree-picture-shots build/screenshot-tree
       shot "$suffix" sysinfo-window build/screenshot-sysinfo.png
       shot "$suffix" value-dialogs build/screenshot-value
       shot "$suffix" find-grid build/screenshot-find.png

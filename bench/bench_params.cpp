@@ -59,7 +59,7 @@ TGroup Group(TDIniFile& Ini) {
   TGroup group;
   for (int i = 0; i < Options; ++i) {
     const TVisualStyle kind = kinds[i % std::size(kinds)];
-    group.Options.push_back({"Option" + std::to_string(i), kind, 1, 0, 1000, "First\tSecond\tThird"});
+    group.Options.push_back({"Option" + std::to_string(i), kind, 1, 0, 1000, "First\tSecond\tThird", ""});
     TParam value{"some text\nover two lines", 500, 12.375};
     if (kind == vsCombo) value.Num = 2;
     group.Params.push_back(value);

@@ -19,7 +19,7 @@ std::vector<TOption> LargeGroup() {
   for (int i = 0; i < 1000; ++i) {
     const TVisualStyle kind = kinds[i % std::size(kinds)];
     options.push_back({"Option" + std::to_string(i), kind, kind == vsColor ? 0xC0C0C0 : 1, 0, 1000000,
-                       kind == vsCombo ? "One\tTwo\tThree" : "text"});
+                       kind == vsCombo ? "One\tTwo\tThree" : "text", ""});
   }
   return options;
 }

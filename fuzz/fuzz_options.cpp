@@ -19,17 +19,17 @@ constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
 
 // Short keys, so that the fuzzer finds them.
 const std::vector<TOption> Group = {
-    {"C", vsCheck, 1, 0, 0, ""},
-    {"S", vsSpin, 14, 0, 365, ""},
-    {"F", vsFloat, 3, -10, 10, ""},
-    {"B", vsCombo, 6, 5, 7, "Low\tMiddle\tHigh"},
-    {"U", vsButton, 0, 0, 0, ""},
-    {"T", vsString, 0, 0, 0, "text"},
-    {"N", vsFilename, 0, 0, 0, "a.txt"},
-    {"D", vsDirectory, 0, 0, 0, "/tmp/"},
-    {"L", vsStrings, 0, 0, 0, "one\ntwo"},
-    {"M", vsTime, 500, 100, 60000, ""},
-    {"K", vsColor, 0x00F0E0D0, IntMin, IntMax, ""},
+    {"C", vsCheck, 1, 0, 0, "", ""},
+    {"S", vsSpin, 14, 0, 365, "", ""},
+    {"F", vsFloat, 3, -10, 10, "", ""},
+    {"B", vsCombo, 6, 5, 7, "Low\tMiddle\tHigh", ""},
+    {"U", vsButton, 0, 0, 0, "", ""},
+    {"T", vsString, 0, 0, 0, "text", ""},
+    {"N", vsFilename, 0, 0, 0, "a.txt", ""},
+    {"D", vsDirectory, 0, 0, 0, "/tmp/", ""},
+    {"L", vsStrings, 0, 0, 0, "one\ntwo", ""},
+    {"M", vsTime, 500, 100, 60000, "", ""},
+    {"K", vsColor, 0x00F0E0D0, IntMin, IntMax, "", ""},
 };
 
 std::vector<TParam> Read(std::string_view Text) {

@@ -5,24 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ChosenFile.h"
 #include "Photograph.h"
 #include "app/uMain.h"
 #include "shellui/uCommon.h"
 #include "ui/uDApplication.h"
-
-namespace {
-class TChosenFile : public TFileDialog {
- public:
-  explicit TChosenFile(std::string Choice) : FChoice(std::move(Choice)) {}
-  bool Execute() override {
-    FileName = FChoice;
-    return true;
-  }
-
- private:
-  std::string FChoice;
-};
-}  // namespace
 
 int main(int argc, char** argv) {
   const char* picture = PictureFileArgument(argc, argv);
@@ -47,6 +34,8 @@ int main(int argc, char** argv) {
   fMain->resize(620, 560);
   fMain->show();
   QTest::mouseClick(fMain->ButtonTree, Qt::LeftButton);
+  // The run reads and solves on its worker; the reports show at its end.
+  while (fMain->Running()) QTest::qWait(10);
   std::filesystem::remove(trees);
   const int result = Photograph(*fMain, picture);
   CommonFree();

@@ -16,17 +16,17 @@ namespace {
 std::vector<TOption> EveryKind() {
   constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
-  return {{"ShowGrid", vsCheck, 1, 0, 0, ""},
-          {"TreeDepth", vsSpin, 12, 1, 24, ""},
-          {"ZoomFactor", vsFloat, 1, 0, 16, ""},
-          {"SampleKind", vsCombo, 0, 0, 2, "Full\tThinned\tSingle path"},
-          {"ClearHistory", vsButton, 0, 0, 0, ""},
-          {"Author", vsString, 0, 0, 0, "Anonymous"},
-          {"TreeFile", vsFilename, 0, 0, 0, ""},
-          {"SampleDir", vsDirectory, 0, 0, 0, ""},
-          {"Notes", vsStrings, 0, 0, 0, ""},
-          {"AutoSavePeriod", vsTime, 300000, 0, 86400000, ""},
-          {"GridColor", vsColor, 0xC0C0C0, lowest, highest, ""}};
+  return {{"ShowGrid", vsCheck, 1, 0, 0, "", ""},
+          {"TreeDepth", vsSpin, 12, 1, 24, "", ""},
+          {"ZoomFactor", vsFloat, 1, 0, 16, "", ""},
+          {"SampleKind", vsCombo, 0, 0, 2, "Full\tThinned\tSingle path", ""},
+          {"ClearHistory", vsButton, 0, 0, 0, "", ""},
+          {"Author", vsString, 0, 0, 0, "Anonymous", ""},
+          {"TreeFile", vsFilename, 0, 0, 0, "", ""},
+          {"SampleDir", vsDirectory, 0, 0, 0, "", ""},
+          {"Notes", vsStrings, 0, 0, 0, "", ""},
+          {"AutoSavePeriod", vsTime, 300000, 0, 86400000, "", ""},
+          {"GridColor", vsColor, 0xC0C0C0, lowest, highest, "", ""}};
 }
 }  // namespace
 

@@ -1,7 +1,13 @@
-// treelevels-solve: the tree solver for scripts, servers and benchmarks.
+// treelevels-solve: the tree solver for scripts, servers and benchmarks. Built a second time with
+// TL_PICTURES as treelevels-solve-pictures, which also draws the trees (--picture).
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +20,19 @@
 #include "solver/uTreeReports.h"
 #include "solver/uTreeSolver.h"
 
+#if TL_PICTURES
+#include <QGuiApplication>
+
+#include "files/uFiles.h"
+#include "gfx/uTreeLayout.h"
+#include "gfx/uTreePainter.h"
+#include "solver/uTreeShape.h"
+#endif
+
 namespace {
 constexpr const char* Usage =
     "Usage: treelevels-solve [--no-time] [--explain] [--generate-samples DIR] [--read-samples DIR]\n"
-    "                        [--time-file PATH] [FILE ...]\n"
+    "                        [--time-file PATH] [--picture DIR] [FILE ...]\n"
     "Prints the level order of every binary tree in each FILE (none or '-': standard input).\n"
     "A tree is a sequence of (value,path) pairs ended by (); each answer is the values in level\n"
     "order, \"not complete\" or \"duplicate node\", followed by its time unless --no-time is given.\n"
@@ -26,7 +41,10 @@ constexpr const char* Usage =
     "                          FILE:LINE:COLUMN: error|warning|note: TEXT (standard input is '-')\n"
     "  --generate-samples DIR  writes the 42 sample files into DIR, as the window does\n"
     "  --read-samples DIR      solves the 42 sample files of DIR joined in the window's order\n"
-    "  --time-file PATH        appends the run's times to PATH, as the window appends to Time.txt\n";
+    "  --time-file PATH        appends the run's times to PATH, as the window appends to Time.txt\n"
+    "  --picture DIR           draws every tree into DIR/tree-N.png, N counting the trees from 1\n"
+    "                          across all files, as the window's Tree Picture draws it; a tree too\n"
+    "                          large for one picture is drawn smaller, which standard error says\n";
 
 constexpr std::string_view ProgramName = "treelevels-solve";
 
@@ -45,6 +63,7 @@ struct TOptions {
   std::string GenerateDir;
   std::string SamplesDir;
   std::string TimeFile;
+  std::string PictureDir;
   std::vector<std::string> Files;
 };
 
@@ -72,6 +91,7 @@ int ParseOptions(int argc, char** argv, TOptions& Options) {
     else if (arg == "--generate-samples") ok = value(Options.GenerateDir);
     else if (arg == "--read-samples") ok = value(Options.SamplesDir);
     else if (arg == "--time-file") ok = value(Options.TimeFile);
+    else if (arg == "--picture") ok = value(Options.PictureDir);
     else if (arg.starts_with("--")) ok = false;
     else Options.Files.emplace_back(arg);
     if (!ok) {
@@ -145,9 +165,69 @@ class TBlockOutput {
   std::string FOut;
 };
 
+#if TL_PICTURES
+// Draws each tree of a solved text into Dir/tree-N.png, N going on from text to text.
+class TPictureWriter {
+ public:
+  explicit TPictureWriter(std::string Dir) : FDir(AsDir(std::move(Dir))) {}
+
+  // False when a picture could not be written (reported).
+  bool Write(std::string_view Text, const std::vector<TTreeRange>& Ranges) {
+    bool written = true;
+    for (const TTreeRange& range : Ranges) {
+      ++FNumber;
+      try {
+        written = WriteTree(Text, range) && written;
+      } catch (const std::bad_alloc& Refused) {
+        ReportNotEnoughMemory("tree " + std::to_string(FNumber), Refused);
+        written = false;
+      }
+    }
+    return written;
+  }
+
+ private:
+  bool WriteTree(std::string_view Text, const TTreeRange& Range) {
+    BuildTreeShape(Text, Range, FShape);
+    LayOutTree(FShape, FLayout);
+    TTreeScale scale = TTreeScale::AtZoom(1);
+    if (!WholePictureFits(FLayout, scale)) {
+      scale = LargestFittingScale(FLayout);
+      std::fprintf(stderr, "%s: tree %u is too large for one picture: drawn at %.6g of its size\n", ProgramName.data(),
+                   FNumber, scale.Column / NaturalColumn);
+    }
+    const std::string name = FDir + "tree-" + std::to_string(FNumber) + ".png";
+    return FPainter.PaintWhole(FPicture, FShape, FLayout, ShapeAnswer(FShape), scale) && FPicture.SaveToFile(name);
+  }
+
+  std::string FDir;
+  unsigned FNumber = 0;
+  TTreeShape FShape;
+  TTreeLayout FLayout;
+  TTreePainter FPainter;
+  TDBitmap FPicture;
+};
+
+#else
+// Hands the whole command line to treelevels-solve-pictures beside this program; returns only
+// when it cannot be started.
+int RunPicturesProgram(char** argv) {
+  std::string self(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", self.data(), self.size());
+  self.resize(length > 0 ? std::size_t(length) : 0);
+  const std::string program = self.substr(0, self.rfind('/') + 1) + "treelevels-solve-pictures";
+  execv(program.c_str(), argv);
+  std::fprintf(stderr, "%s: cannot draw the trees: %s: %s\n", ProgramName.data(), program.c_str(), std::strerror(errno));
+  return 1;
+}
+#endif
+
 class TRun {
  public:
   TRun(bool ShowTime, bool KeepTimes, bool Explain) : FShowTime(ShowTime), FKeepTimes(KeepTimes), FExplain(Explain) {}
+
+  // Set: receives each text with its trees' ranges once it is solved; false fails the text.
+  std::function<bool(std::string_view Text, const std::vector<TTreeRange>& Ranges)> OnSolved;
 
   // False when the text could not be solved for want of memory (reported with Source). Reports
   // name the files of Parts.
@@ -155,6 +235,9 @@ class TRun {
     TTreeReportTexts reportTexts(Text, std::move(Parts));
     TTreeReported onReport;
     if (FExplain) onReport = [&](const TTreeReport& Report) { FErrors.Write(reportTexts.GnuLines(Report)); };
+    std::vector<TTreeRange> ranges;
+    TTreeRanged onRange;
+    if (OnSolved) onRange = [&](const TTreeRange& Range) { ranges.push_back(Range); };
     try {
       SolveTrees(
           Text,
@@ -163,9 +246,9 @@ class TRun {
             if (FShowTime) Line("Time: " + ElapsedSeconds(Ticks, ofPlain));
             if (FKeepTimes) Times.Add(ElapsedSeconds(Ticks, ofRegional));
           },
-          onReport);
+          onReport, onRange);
       FErrors.Flush();
-      return true;
+      return !OnSolved || OnSolved(Text, ranges);
     } catch (const std::bad_alloc& Refused) {
       Flush();
       ReportNotEnoughMemory(Source, Refused);
@@ -201,9 +284,31 @@ int main(int argc, char** argv) {
   MainLog = &errors;
 
   int exitCode = 0;
+#if !TL_PICTURES
+  if (!options.PictureDir.empty()) return RunPicturesProgram(argv);
+#endif
   if (!options.GenerateDir.empty() && WriteSamples(AsDir(options.GenerateDir)) != SampleFileCount)
     exitCode = 1;
   TRun run(options.ShowTime, !options.TimeFile.empty(), options.Explain);
+#if TL_PICTURES
+  // The values are written in a font, which needs the toolkit; no window is ever shown.
+  std::optional<QGuiApplication> toolkit;
+  std::optional<TPictureWriter> pictures;
+  if (!options.PictureDir.empty()) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit's notes about the desktop it does not use are no output of this program.
+    qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Text) {
+      if (Type == QtCriticalMsg || Type == QtFatalMsg)
+        std::fprintf(stderr, "%s: %s\n", ProgramName.data(), Text.toLocal8Bit().constData());
+    });
+    toolkit.emplace(argc, argv);
+    pictures.emplace(options.PictureDir);
+    run.OnSolved = [&](std::string_view Text, const std::vector<TTreeRange>& Ranges) {
+      return pictures->Write(Text, Ranges);
+    };
+    if (!CreateDirsEx(AsDir(options.PictureDir))) exitCode = 1;
+  }
+#endif
   TLargeBuffer bytes;
   std::string decoded;
   std::string_view text;

@@ -28,6 +28,7 @@
 #include "ui/uDIniFileUi.h"
 #include "ui/uDLabel.h"
 #include "ui/uOpenDialog.h"
+#include "ui/ufTreePicture.h"
 
 TfMain* fMain = nullptr;
 
@@ -168,6 +169,13 @@ TfMain::TfMain() : TDForm("fMain") {
   }
   QMenuBar* menu = MainMenu();
   File1 = NewMenu(menu, "File1", "&File");
+  View1 = NewMenu(menu, "View1", "&View");
+  QAction* treePicture = View1->addAction("Tree &Picture...");
+  treePicture->setObjectName("TreePicture1");
+  treePicture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  // The window's own too, so that the key works wherever the focus is in it.
+  addAction(treePicture);
+  connect(treePicture, &QAction::triggered, this, [this] { ShowTreePicture(this, LastTrees); });
   Options1 = NewMenu(menu, "Options1", "&Options");
   Help1 = NewMenu(menu, "Help1", "&Help");
 
@@ -258,7 +266,10 @@ void TfMain::Solve(const std::string& Source, bool Samples) {
 
 void TfMain::StartNext() {
   // The solver is one per process: a stopped run's worker ends its tree first.
-  if (Stopping && Stopping->Finished()) Stopping.reset();
+  if (Stopping && Stopping->Finished()) {
+    KeepTrees(*Stopping);
+    Stopping.reset();
+  }
   if (Run || Stopping || Pending.empty()) return;
   const TRunRequest request = Pending.front();
   Pending.pop_front();
@@ -343,6 +354,7 @@ void TfMain::EndRun() {
   const std::string source = ExpandDir(run->Source());
   const std::size_t refused = run->Finished() ? run->Refused() : 0;
   ShowReports(*run);
+  KeepTrees(*run);
   if (run->Finished() && run->Empty()) MemoParser->AddLines(Filled("No tree in %1.", {source}));
   // A stopped worker may still be inside a tree: it is let go once that ends.
   if (!run->Finished()) Stopping = std::move(run);
@@ -362,6 +374,12 @@ void TfMain::ShowReports(TTreeRun& Finished) {
   for (const TTreeReport& report : found) lines.Add(report);
   MemoParser->setPlainText(QString::fromStdString(lines.Text()));
   MainLogAdd(Filled("Reports about the trees: %1", {CountText(lines.Count())}), mlInformation);
+}
+
+void TfMain::KeepTrees(TTreeRun& Ended) {
+  // A stopped worker may still be reading its text: its trees come when it has ended.
+  LastTrees = Ended.Finished() ? Ended.TakeTrees() : TSolvedTrees();
+  if (fTreePicture) fTreePicture->SetTrees(&LastTrees);
 }
 
 // Closing lets the run end: its answers are no longer shown, but their times are kept.

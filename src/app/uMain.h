@@ -33,6 +33,8 @@ class TfMain : public TDForm {
   TDButton* ButtonOutput;
   TDButton* ButtonTime;
   QMenu* File1;
+  // "Tree Picture..." (Ctrl+T): the trees of the last run drawn.
+  QMenu* View1;
   QMenu* Options1;
   QMenu* Help1;
   // Shown while a run lasts: what it has done, and the way to end it (also Escape).
@@ -73,6 +75,8 @@ class TfMain : public TDForm {
   void PollRun();
   void EndRun();
   void ShowReports(TTreeRun& Finished);
+  // The finished run's text and tree ranges, for the tree picture; an unfinished run leaves none.
+  void KeepTrees(TTreeRun& Ended);
   void FinishRun();
 
   struct TRunRequest {
@@ -87,6 +91,8 @@ class TfMain : public TDForm {
   // A stopped run whose worker still finishes its tree; the next starts after it.
   std::unique_ptr<TTreeRun> Stopping;
   TTimeBlock Times;
+  // The last run's trees as the picture window reads them again: not the trees themselves.
+  TSolvedTrees LastTrees;
   QTimer* RunTimer;
   std::uint64_t RunStarted = 0;
 };

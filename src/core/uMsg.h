@@ -22,8 +22,8 @@ enum TDlgButton : std::uint8_t {
 };
 
 inline constexpr std::array<const char*, mbCancel + 1> DlgButtonCaptions = {
-    "OK", "&Yes", "Yes to &All", "&Retry", "&Ignore", "&Abort", "&Delete", "Delete All",
-    "&No", "N&o to All", "Cancel"};
+    "OK", "&Yes", "Yes to A&ll", "&Retry", "&Ignore", "&Abort", "&Delete", "D&elete All",
+    "&No", "No &to All", "Cancel"};
 
 // A set of TDlgButton: bit n stands for value n.
 using TDlgButtons = std::uint16_t;

@@ -8,6 +8,7 @@
 
 #include "core/uMath.h"
 #include "core/uOutputFormat.h"
+#include "core/uStrings.h"
 #include "core/uTranslate.h"
 #include "parser/uParserMsg.h"
 
@@ -190,6 +191,14 @@ std::string FillPlaceholders(std::string_view Text, int ArgCount, std::string_vi
   return result;
 }
 }  // namespace
+
+// Numbers hold no placeholder, so they may be put in one after another.
+std::string OutOfRangeText(std::string_view Value, std::string_view Min, std::string_view Max) {
+  std::string text = Translate("Value %1 out of range %2..%3");
+  for (const auto& [mark, part] : {std::pair{"%1", Value}, std::pair{"%2", Min}, std::pair{"%3", Max}})
+    text = ReplaceF(std::move(text), mark, part);
+  return text;
+}
 
 TDParser::TDParser(const char* Buffer, std::size_t Size) : Buffer(Buffer), TextLength(Size) { LastTree.Clear(); }
 
@@ -615,8 +624,7 @@ std::int32_t TDParser::ReadDuration(std::uint32_t Min, std::uint32_t Max) {
   const std::int32_t result = RoundToInt32(sum);
   const auto asUnsigned = std::uint32_t(result);
   if (asUnsigned >= Min && asUnsigned <= Max) return result;
-  Report(mkValueOutOfRange, "Value " + std::to_string(result) + " out of range " + std::to_string(Min) +
-                                ".." + std::to_string(Max));
+  Report(mkValueOutOfRange, OutOfRangeText(std::to_string(result), std::to_string(Min), std::to_string(Max)));
   return std::int32_t(asUnsigned < Min ? Min : Max);
 }
 

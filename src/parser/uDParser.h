@@ -27,6 +27,8 @@ extern const std::array<const char*, tkAssign + 1> TokenKindNames;
 // Texts of the message kinds 0..50; "%1" and "%2" are placeholders.
 inline constexpr int MessageKindCount = 51;
 extern const std::array<const char*, MessageKindCount> MessageKindTexts;
+// "Value VALUE out of range MIN..MAX", translated.
+std::string OutOfRangeText(std::string_view Value, std::string_view Min, std::string_view Max);
 
 // The message kinds the program raises itself.
 enum : int {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/uOutputFormat.h"
+#include "core/uStrings.h"
+#include "core/uTranslate.h"
 #include "parser/uDParser.h"
 #include "parser/uNamespace.h"
 
@@ -138,8 +140,7 @@ long double TDParser::ReadExpression(long double Min, long double Default, long 
 }
 
 void TDParser::ReportOutOfRange(long double Value, long double Min, long double Max) {
-  Report(mkValueOutOfRange, "Value " + StandardFloatText(Value) + " out of range " + StandardFloatText(Min) +
-                                ".." + StandardFloatText(Max));
+  Report(mkValueOutOfRange, OutOfRangeText(StandardFloatText(Value), StandardFloatText(Min), StandardFloatText(Max)));
 }
 
 // Left-associative: the loop stands for the grammar's tail call Expression(node).
@@ -204,7 +205,8 @@ TNodeRef TDParser::Factor() {
 TNodeRef TDParser::Primary() {
   if (ExpressionNesting >= MaxExpressionNesting && StartsOperand(InputType)) {
     if (!NestingExceeded)
-      Report(mkNumberOutOfRange, "Expression nested deeper than " + std::to_string(MaxExpressionNesting) + " levels.");
+      Report(mkNumberOutOfRange, ReplaceF(Translate("Expression nested deeper than %1 levels."), "%1",
+                                          std::to_string(MaxExpressionNesting)));
     NestingExceeded = true;
     SkipPrimary();
     return NoNode;

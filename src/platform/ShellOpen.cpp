@@ -24,7 +24,8 @@ int ExitCodeError(int Code) {
     case 0: return 0;
     case 1: return EINVAL;
     case 2: return ENOENT;
-    case 3: return ENOEXEC;
+    case 3:
+    case 4: return NoProgramError;
     default: return EIO;
   }
 }

@@ -1,8 +1,13 @@
 // Opening a file, folder or address with the program the desktop associates to it.
 #pragma once
 
+#include <cerrno>
 #include <functional>
 #include <string>
+
+// xdg-open found no program for the target's kind, or the one it found failed (its exit codes 3
+// and 4): what a desktop without an association for the kind gives.
+inline constexpr int NoProgramError = ENOEXEC;
 
 // Opens Target and returns 0, or an errno value when it could not be opened.
 using TShellOpener = std::function<int(const std::string& Target)>;

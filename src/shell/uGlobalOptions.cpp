@@ -3,15 +3,15 @@
 namespace {
 std::array<TOption, GlobalOptionCount> InitialGlobalOptions() {
   std::array<TOption, GlobalOptionCount> options{{
-      {"", vsCheck, 1, 0, 0, ""},
-      {"", vsCheck, 1, 0, 0, ""},
-      {"", vsCheck, 1, 0, 0, ""},
-      {"", vsCheck, 0, 0, 0, ""},
-      {"", vsCheck, 1, 0, 0, ""},
-      {"", vsCheck, 1, 0, 0, ""},
-      {"", vsColor, clBtnFace, 0, 0, ""},
-      {"", vsCheck, 1, 0, 0, ""},
-      {"", vsSpin, 14, 0, 365, ""},
+      {"", vsCheck, 1, 0, 0, "", ""},
+      {"", vsCheck, 1, 0, 0, "", ""},
+      {"", vsCheck, 0, 0, 0, "", "No Linux desktop shows a Quick Launch bar."},
+      {"", vsCheck, 0, 0, 0, "", ""},
+      {"", vsCheck, 1, 0, 0, "", ""},
+      {"", vsCheck, 1, 0, 0, "", ""},
+      {"", vsColor, clBtnFace, 0, 0, "", ""},
+      {"", vsCheck, 1, 0, 0, "", ""},
+      {"", vsSpin, 14, 0, 365, "", ""},
   }};
   InitOptionNames(GlobalOptionIds, options);
   return options;

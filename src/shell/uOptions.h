@@ -41,6 +41,8 @@ struct TOption {
   std::int32_t Maximum = 0;
   // The text kinds' default; a combo's items separated by TAB.
   std::string DefaultStr;
+  // Why the option cannot be set on this system (shown greyed with this hint); empty when it can.
+  std::string Unavailable;
 };
 
 // One option's value.

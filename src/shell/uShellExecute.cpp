@@ -12,7 +12,10 @@ void ShellExecuteOpen(const std::string& FileName) {
   ShellOpen(target, [target](int Error) {
     bool retry = false;
     // After shutdown began this does not run: the worker ends without asking.
-    RunOnMainThread([&] { retry = IOErrorRetry(target, Error); });
+    RunOnMainThread([&] {
+      retry = Error == NoProgramError ? IOErrorMessageRetry(target, "No program is set to open this kind of file.")
+                                      : IOErrorRetry(target, Error);
+    });
     return retry;
   });
 }

@@ -61,7 +61,7 @@ void ReportFailure(std::string Reason, const std::string& Address) {
   if (Transfer.Aborted())
     MainLogAdd(ReplaceParam(CannotReceive, {Reason, Address}), mlWarning);
   else
-    Warning(CannotReceive, {Reason, Address});
+    Warning(CannotReceive, {Translate(Reason), Address});
 }
 
 // The bytes as they came: an answer that is no text is shown as it is, not as an empty one.
@@ -160,7 +160,7 @@ std::string SafeExcerpt(std::string_view Text, std::size_t Count) {
     } else if (c < 128 && ShowsAsEscape(c)) {
       shown += AddEscape(Text.substr(start, 1), false);
     } else if (ShowsAsEscape(c)) {
-      char code[8];
+      char code[12];
       std::snprintf(code, sizeof code, "\\u%04X", unsigned(c));
       shown += code;
     } else {

@@ -130,7 +130,7 @@ void TfAbout::CreateButtons() {
     SetModalResult(mrOk);
     close();
   });
-  ButtonSysInfo = NewButton("ButtonSysInfo", Client(), "&System Info...", WideButtonWidth);
+  ButtonSysInfo = NewButton("ButtonSysInfo", Client(), "System &Info...", WideButtonWidth);
   connect(ButtonSysInfo, &QPushButton::clicked, this, [this] {
     GatherSystemInfo();
     ShowSystemInfo(this);
@@ -188,7 +188,9 @@ std::string TfAbout::CellText(std::int32_t Column, std::int32_t Row) const {
   if (PageMode == 0) {
     if (Row < 0 || std::size_t(Row) >= InfoRows.size()) return {};
     const TProjectInfoName name = InfoRows[Row];
-    return Column == 0 ? Translate(ProjectInfoDisplayNames[name]) : GetProjectInfo(name);
+    if (Column == 0) return Translate(ProjectInfoDisplayNames[name]);
+    // The description is a text of ours; names, numbers and addresses are not translated.
+    return name == piFileDescription ? Translate(GetProjectInfo(name)) : GetProjectInfo(name);
   }
   if (Row < 0 || Row >= StatisticsRowCount) return {};
   const TStatisticRow& row = StatisticRows[Row];

@@ -40,8 +40,9 @@ constexpr TDesktopPlace PlaceOf(std::size_t Option) {
   }
 }
 
+// An entry where no desktop reads it would only be litter.
 void ApplyDesktopEntry(std::size_t Option) {
-  if (GlobalParams[Option].Bool())
+  if (GlobalParams[Option].Bool() && GlobalOptions[Option].Unavailable.empty())
     CreateDesktopEntry(PlaceOf(Option));
   else
     DeleteDesktopEntry(PlaceOf(Option));
@@ -55,6 +56,15 @@ void RecolourForms(bool OwnedOnly) {
     if (!OwnedOnly || form->parentWidget()) form->SetColor(BackgroundColor());
     form->update();
   }
+}
+
+// A background keeps its bitmap until its size or colour changes: the texture's is drawn anew.
+void RedrawBackgrounds() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* form = dynamic_cast<TDForm*>(window)) {
+      form->UpdateBackBitmap(true);
+      form->Client()->update();
+    }
 }
 }  // namespace
 
@@ -71,6 +81,7 @@ void GlobalOptionChanged(std::size_t Option) {
       break;
     case goWindowBackgroundTexture:
       RecolourForms(true);
+      RedrawBackgrounds();
       break;
     case goWindowBackgroundColor:
       RecolourForms(false);

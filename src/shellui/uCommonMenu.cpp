@@ -7,6 +7,7 @@
 
 #include "core/uMsg.h"
 #include "core/uStrings.h"
+#include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "shell/uLog.h"
 #include "shell/uParams.h"
@@ -83,7 +84,11 @@ void AddOptionsItems(QMenu& Options) {
   CreateLanguageMenu(Options);
   AddItem(Options, "GlobalOptions1", "Global Options...", [] { ShowGlobalOptions(); });
   AddItem(Options, "Sounds1", "Sounds...", [] { ShowSoundsDialog(); });
-  AddItem(Options, "ViewIniFile1", "View Options File", [] { ShellExecuteOpen(MainIniFile); });
+  AddItem(Options, "ViewIniFile1", "View Options File", [] {
+    // What is shown is what is set now, and there is a file before the first save at exit.
+    if (IniFile) IniFile->RW(true);
+    ShellExecuteOpen(MainIniFile);
+  });
   QMenu* log = AddSubmenu(Options, "Log1", "Log");
   AddItem(*log, "ViewLogFile1", "View Log File", [] { ShellExecuteOpen(LogFileInUse()); });
   AddItem(*log, "ViewAllLogFiles1", "View All Log Files", [] { ShellExecuteOpen(DirectoryPart(MainLogFile)); });

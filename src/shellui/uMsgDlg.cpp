@@ -226,7 +226,7 @@ void TfMsgDlg::CreateComponents() {
   LabelX->move(102, 35);
   PanelCount = NewEdit("PanelCount", client, {112, 32, 33, 21});
   PanelCount->setReadOnly(true);
-  ButtonExit = NewButton("ButtonExit", client, {16, 64, 129, 23}, "&Close Program", 0);
+  ButtonExit = NewButton("ButtonExit", client, {16, 64, 129, 23}, "Close &Program", 0);
   ButtonAll = NewButton("ButtonAll", client, {8, 103, 145, 23}, "&Use Answer for All", 0);
   ButtonAll->AutoChange = true;
   Image = new QLabel(client);
@@ -404,7 +404,7 @@ void TfMsgDlg::SetShiftMode(bool Value) {
   if (Value == FShiftMode) return;
   FShiftMode = Value;
   ButtonAll->SetCaption(Translate(Value ? "Never Show" : "&Use Answer for All"));
-  ButtonExit->SetCaption(Translate(Value ? "Terminate" : "&Close Program"));
+  ButtonExit->SetCaption(Translate(Value ? "Terminate" : "Close &Program"));
 }
 
 void TfMsgDlg::CloseProgram() {

@@ -10,12 +10,13 @@
 
 #include "core/uOutputFormat.h"
 #include "core/uStrings.h"
-#include "ui/uDForm.h"
+#include "core/uTranslate.h"
 #include "files/uFiles.h"
 #include "parser/uInputFormat.h"
 #include "parser/uParserMsg.h"
 #include "ui/uDButton.h"
 #include "ui/uDEdit.h"
+#include "ui/uDForm.h"
 #include "ui/uDMemo.h"
 #include "ui/uDictionaryUi.h"
 #include "ui/uGColor.h"
@@ -86,6 +87,8 @@ std::string ComboItemText(const TOption& Option) {
 
 TDButton* CreateSmallButton(QWidget& Parent, const std::string& Name, const char* Caption, int Left, int Top) {
   auto* button = new TDButton(Name, &Parent, Caption);
+  // Every row has them.
+  button->AutoKey = false;
   button->setGeometry(Left, Top + SmallButtonTop, SmallButtonSize, SmallButtonSize);
   // "<<" fits the 20-pixel face only in a smaller font than the form's.
   QFont font = button->font();
@@ -118,6 +121,14 @@ TOptionRow::TOptionRow(const TOption& Option, std::size_t Index, QWidget& Parent
   }
   if (const std::string text = DefaultText(); !text.empty()) SetHint(DefaultPrefix + text);
   ConnectEditor();
+  if (!Option.Unavailable.empty()) ShowUnavailable();
+}
+
+void TOptionRow::ShowUnavailable() {
+  SetHint(Translate(Option.Unavailable));
+  for (QWidget* control : {static_cast<QWidget*>(Label), Editor, static_cast<QWidget*>(DialogButton),
+                           static_cast<QWidget*>(DefaultButton)})
+    if (control) control->setEnabled(false);
 }
 
 void TOptionRow::Rescale(QSizeF Scale) {

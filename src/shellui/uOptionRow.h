@@ -71,5 +71,6 @@ class TOptionRow {
   bool ReadNumber(TParam& Value);
   bool ReadColor(TParam& Value);
   void SetHint(const std::string& Value);
+  void ShowUnavailable();
   void SetErrorState(bool Value);
 };

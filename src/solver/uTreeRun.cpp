@@ -95,7 +95,8 @@ void TTreeRun::Solve() {
         [this](const TTreeReport& Report) {
           const std::lock_guard lock(FAnswersLock);
           FReports.push_back(Report);
-        });
+        },
+        [this](const TTreeRange& Range) { FRanges.push_back(Range); });
   } catch (const TRunStopped&) {
     FreeTree(Root);
   } catch (const TOutOfMemory& Failure) {
@@ -103,3 +104,5 @@ void TTreeRun::Solve() {
   }
   FEmpty = FTreesSolved == 0 && FRefused == 0 && !FStopAsked;
 }
+
+TSolvedTrees TTreeRun::TakeTrees() { return {std::move(FText), std::move(FRanges), std::move(FParts)}; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "solver/uTreeReports.h"
+#include "solver/uTreeShape.h"
 #include "solver/uTreeSolver.h"
 
 struct TTreeAnswer {
@@ -44,6 +45,9 @@ class TTreeRun {
   // The text solved and its files; stable once a report was taken or the worker finished.
   const std::string& Text() const { return FText; }
   const std::vector<TTextPart>& Parts() const { return FParts; }
+  // Once finished: the text, its files and each solved tree's range, moved out for the trees'
+  // pictures (Text and Parts are empty afterwards).
+  TSolvedTrees TakeTrees();
 
   std::uint64_t BytesRead() const { return FBytesRead; }
   // 0 while unknown.
@@ -74,5 +78,6 @@ class TTreeRun {
   std::vector<TTreeReport> FReports;
   std::string FText;
   std::vector<TTextPart> FParts;
+  std::vector<TTreeRange> FRanges;
   std::thread FWorker;
 };

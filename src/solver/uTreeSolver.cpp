@@ -594,8 +594,22 @@ class TTreeReporter {
   std::vector<TTreeReport> FReports;
 };
 
+// Hands each placed pair on, for a tree read again.
+class TPairForwarder {
+ public:
+  explicit TPairForwarder(const TTreePairRead& OnPair) : FOnPair(OnPair) {}
+  void PairStarts(const TDParser&) {}
+  void PairEnds(const TDParser&) {}
+  void Place(const TDParser&, std::string_view Path, std::int32_t Value) { FOnPair(Path, Value); }
+
+ private:
+  const TTreePairRead& FOnPair;
+};
+
+std::size_t TokenOffset(const TDParser& Parser) { return std::size_t(Parser.TokenChars().data() - Parser.Buffer); }
+
 // Reads the trees of Text one by one.
-void ReadTrees(TDParser& Parser, const TTreeAnswered& OnTree, TTreeReporter* Reporter) {
+void ReadTrees(TDParser& Parser, const TTreeAnswered& OnTree, TTreeReporter* Reporter, const TTreeRanged& OnRange) {
   TPathWalker walker;
   std::size_t rootNodes = 0;  // the previous tree's, when this call built it
   std::string answer;
@@ -604,12 +618,15 @@ void ReadTrees(TDParser& Parser, const TTreeAnswered& OnTree, TTreeReporter* Rep
     Root = NewNode();
     walker.Start();
     if (Reporter) Reporter->TreeStarts(Parser);
+    const std::size_t treeStart = OnRange ? TokenOffset(Parser) : 0;
     const std::uint64_t start = ReadTimer();
     TTreeBuilder builder(walker);
     ReadTreePairs(Parser, builder);
     rootNodes = walker.NodeCount();
     TreeAnswer(builder.Missing, builder.Duplicate, builder.MaxPathLength, answer);
-    OnTree(answer, ReadTimer() - start);
+    const std::uint64_t elapsed = ReadTimer() - start;
+    if (OnRange) OnRange({treeStart, AtEndToken(Parser) ? Parser.TextLength : TokenOffset(Parser)});
+    OnTree(answer, elapsed);
     if (Reporter) Reporter->TreeEnds(builder.Missing > 0, builder.Duplicate);
   }
 }
@@ -666,7 +683,8 @@ void TreeAnswer(std::uint32_t MissingCount, bool Duplicate, std::uint32_t MaxPat
   FreeRootTree(nodes);
 }
 
-void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, const TTreeReported& OnReport) {
+void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, const TTreeReported& OnReport,
+                const TTreeRanged& OnRange) {
   // Declared first, so that it outlives the tokenizer that reports into it.
   std::optional<TTreeReporter> reporter;
   TDParser parser(Text);
@@ -674,7 +692,7 @@ void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, const TTreeR
   if (OnReport) parser.Messages = &reporter.emplace(Text, OnReport).Messages;
   parser.NextToken();
   try {
-    ReadTrees(parser, OnTree, reporter ? &*reporter : nullptr);
+    ReadTrees(parser, OnTree, reporter ? &*reporter : nullptr, OnRange);
   } catch (const std::bad_alloc&) {
     parser.Messages = nullptr;
     FreeTree(Root);
@@ -683,4 +701,13 @@ void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, const TTreeR
   }
   // The reading ends at the end token; the tokenizer's reports about unread text would be untrue.
   parser.Messages = nullptr;
+}
+
+void ReadTreePairsAt(std::string_view Text, std::size_t Start, const TTreePairRead& OnPair) {
+  TDParser parser(Text);
+  SetUpTreeParser(parser);
+  parser.Position = std::min(Start, Text.size());
+  parser.NextToken();
+  TPairForwarder forwarder(OnPair);
+  ReadTreePairs(parser, forwarder);
 }

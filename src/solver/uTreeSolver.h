@@ -58,9 +58,28 @@ struct TTreeReport {
 // Receives the reports of each tree after its answer, in the order of their places.
 using TTreeReported = std::function<void(const TTreeReport& Report)>;
 
+// Where a tree lies in the text: from its first token to the first token after it (or the end),
+// in bytes from 0.
+struct TTreeRange {
+  std::size_t Start = 0, End = 0;
+  bool operator==(const TTreeRange&) const = default;
+};
+
+// Receives each tree's range just before its answer.
+using TTreeRanged = std::function<void(const TTreeRange& Range)>;
+
 // With OnReport, every tree's reports are delivered too: the tokenizer's and the solver's about
 // malformed pairs, each node that lacks a value and each path given twice. A well-formed tree costs
 // no more than without; an incomplete or duplicated one is read a second time to find its reasons.
 // Reading goes on the same way either way. When memory runs out (TOutOfMemory, with the size asked
 // for) the tree is freed and the exception passed on: the answers delivered so far stand.
-void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, const TTreeReported& OnReport = {});
+// With OnRange, each tree's range too, so that a tree can be read again later without keeping it.
+void SolveTrees(std::string_view Text, const TTreeAnswered& OnTree, const TTreeReported& OnReport = {},
+                const TTreeRanged& OnRange = {});
+
+// Receives one (value,path) pair as the solver places it: Path empty for the root, Value 0..255.
+using TTreePairRead = std::function<void(std::string_view Path, std::int32_t Value)>;
+
+// Reads the pairs of the tree that starts at Start of Text, as SolveTrees read them, up to its
+// closing "()" or the end of the text.
+void ReadTreePairsAt(std::string_view Text, std::size_t Start, const TTreePairRead& OnPair);

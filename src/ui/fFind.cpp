@@ -54,7 +54,7 @@ void TfFindDialog::CreateComponents() {
   cbPattern->setInsertPolicy(QComboBox::NoInsert);
   cbPattern->setGeometry(8, 26, 228, 22);
   LabelText->setBuddy(cbPattern);
-  cbIgnoreCaseSensitive = CreateCheckBox(client, "cbIgnoreCaseSensitive", "Ignore &Case Sensitive", 56, true);
+  cbIgnoreCaseSensitive = CreateCheckBox(client, "cbIgnoreCaseSensitive", "Ignore Case &Sensitive", 56, true);
   cbIgnoreDiacriticMarks = CreateCheckBox(client, "cbIgnoreDiacriticMarks", "Ignore &Diacritic Marks", 78, true);
   cbWholeWordsOnly = CreateCheckBox(client, "cbWholeWordsOnly", "&Whole Words Only", 100, false);
   cbWholeWordsOnly->setEnabled(false);

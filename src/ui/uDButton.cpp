@@ -87,7 +87,7 @@ void TDButton::ProcessCaption() {
   std::string caption = Caption();
   if (caption.starts_with('/')) caption = AddSpace(ComponentNameToKey(Name())) + caption.substr(1);
   // A caption that already marks its key keeps it, and an arrow face has no key of its own.
-  if (!caption.empty() && caption.find('&') == std::string::npos && ArrowDirection(caption) < 0)
+  if (AutoKey && !caption.empty() && caption.find('&') == std::string::npos && ArrowDirection(caption) < 0)
     caption.insert(0, "&");
   SetCaption(caption);
 }

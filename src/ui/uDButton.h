@@ -28,6 +28,9 @@ class TDButton : public QPushButton {
   // A click flips Down.
   bool AutoChange = false;
   bool Cancel = false;
+  // A caption that marks no key gets its first letter as key; off for buttons alike in one
+  // window, which would share it.
+  bool AutoKey = true;
   std::int32_t Tag = 0;
 
   TColor Color() const { return FColor; }

@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -25,23 +26,37 @@
 #include "ui/uDView.h"
 
 namespace {
-bool Translating() { return Dictionary && Dictionary->LanguageIndex >= 0; }
+// While the open windows follow a language switch, English is translated too: back to itself.
+bool Retranslating = false;
 
-// Where an object keeps what the last translation made of one of its texts.
+bool Translating() { return Dictionary && (Dictionary->LanguageIndex >= 0 || Retranslating); }
+
+// Where an object keeps what the last translation made of one of its texts, and its English.
 QByteArray TranslatedKey(const QByteArray& Role) { return "tlTranslated_" + Role; }
+QByteArray EnglishKey(const QByteArray& Role) { return "tlEnglish_" + Role; }
 
 void MarkTranslated(QObject& Owner, const QByteArray& Role, const QString& Text) {
   Owner.setProperty(TranslatedKey(Role).constData(), Text);
 }
 
+// The English of Text: its own unless the last translation made it (a button may have added
+// its key mark since). Empty for a text marked as never translated.
+QString EnglishOf(const QObject& Owner, const QByteArray& Role, const QString& Text) {
+  const QString made = Owner.property(TranslatedKey(Role).constData()).toString();
+  if (made.isEmpty() || QString(made).remove('&') != QString(Text).remove('&')) return Text;
+  return Owner.property(EnglishKey(Role).constData()).toString();
+}
+
 // A text that marks an accelerator keeps one: the translation's own mark, else its first letter.
 QString Translated(QObject& Owner, const QByteArray& Role, const QString& Text) {
-  if (Text.isEmpty() || Owner.property(TranslatedKey(Role).constData()).toString() == Text) return Text;
-  QString result = QString::fromStdString(Translate(Text.toStdString()));
-  if (result == QString(Text).remove('&'))
-    result = Text;
-  else if (Text.contains('&') && !result.contains('&'))
+  const QString english = Text.isEmpty() ? Text : EnglishOf(Owner, Role, Text);
+  if (english.isEmpty()) return Text;
+  QString result = QString::fromStdString(Translate(english.toStdString()));
+  if (result == QString(english).remove('&'))
+    result = english;
+  else if (english.contains('&') && !result.contains('&'))
     result.prepend('&');
+  Owner.setProperty(EnglishKey(Role).constData(), english);
   MarkTranslated(Owner, Role, result);
   return result;
 }
@@ -154,6 +169,14 @@ void TranslateForm(QWidget& Form) {
   TranslateControls(Form);
 }
 
+void RetranslateWindows() {
+  if (!Dictionary) return;
+  Retranslating = true;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (IsForm(*window)) TranslateForm(*window);
+  Retranslating = false;
+}
+
 void TranslateComponent(QObject& Component) {
   if (!Translating()) return;
   auto* widget = qobject_cast<QWidget*>(&Component);
@@ -213,9 +236,12 @@ void CreateLanguageMenu(QMenu& Parent) {
     MarkTranslated(*item, "text", item->text());
     items->addAction(item);
     QObject::connect(item, &QAction::triggered, item, [language] {
-      if (!Dictionary) return;
+      if (!Dictionary || Dictionary->LanguageIndex == language) return;
       Dictionary->LanguageIndex = language;
+      // Entries of the language left behind must not stay in use.
+      Dictionary->LoadState = 0;
       LoadToolkitTranslation();
+      RetranslateWindows();
     });
   }
   items->CheckLanguage(Dictionary->LanguageIndex);

@@ -227,7 +227,8 @@ void TfGColor::CreateStripRow(int Index, const char* Letter, const char* Caption
   if (Index >= 3) return;
   TDButton* invert = InvertButtons[Index] = new TDButton("Button" + letter, client);
   invert->Tag = Index;
-  invert->SetCaption("&Invert");
+  invert->AutoKey = false;
+  invert->SetCaption("Invert");
   invert->setGeometry(412, Top, 68, 20);
   QObject::connect(invert, &QPushButton::clicked, this, [this, Index] { Invert(Index); });
 }
@@ -556,6 +557,8 @@ bool GetColor(const std::string& Caption, TColor& Color, TColor DefaultColor, co
   if (dialog.isVisible()) dialog.close();
   dialog.setWindowFlag(Qt::WindowStaysOnTopHint, bool(ApplyProc));
   dialog.Open(Caption, Color, DefaultColor, ApplyProc);
+  // Over the window that asks, not where the window system puts a new one.
+  dialog.Center();
   if (ApplyProc) {
     dialog.show();
     dialog.raise();

@@ -22,7 +22,7 @@ bool AskJpegQuality(std::int32_t& Quality) { return GetInt("JPEG Quality", Quali
 
 constexpr int FormClientWidth = 345;
 constexpr int FormClientHeight = 224;
-constexpr const char* JumpCaptions[4] = {"&Min", "C&ur", "&Def", "M&ax"};
+constexpr const char* JumpCaptions[4] = {"&Min", "C&ur", "&Def", "Ma&x"};
 constexpr int JumpTop = 150;
 
 // The track bar holds 32-bit positions.

@@ -52,7 +52,7 @@ void TfGetStr::CreateComponents() {
   ButtonOK->setDefault(true);
   ButtonCancel = new TDButton("ButtonCancel", client, "&Cancel");
   ButtonCancel->Cancel = true;
-  ButtonCur = new TDButton("ButtonCur", client, "&Cur");
+  ButtonCur = new TDButton("ButtonCur", client, "C&ur");
   ButtonDef = new TDButton("ButtonDef", client, "&Def");
 }
 

@@ -17,7 +17,7 @@ TfGetTime* fGetTime = nullptr;
 namespace {
 constexpr int FormClientWidth = 345;
 constexpr int FormClientHeight = 280;
-constexpr const char* JumpCaptions[4] = {"&Min", "&Cur", "&Def", "&Max"};
+constexpr const char* JumpCaptions[4] = {"&Min", "C&ur", "&Def", "Ma&x"};
 constexpr int JumpTop = 206;
 constexpr int FirstRowTop = 78;
 constexpr int RowPitch = 30;

@@ -43,8 +43,8 @@ QStringList DialogFilters(std::string_view Filter) {
 
 bool TOpenDialog::Execute() {
   QFileDialog dialog(Owner, QString::fromStdString(Title), QString::fromStdString(InitialDir));
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setNameFilters(DialogFilters(Filter));
   dialog.selectFile(QString::fromStdString(FileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

@@ -17,6 +17,8 @@ class TOpenDialog : public TFileDialog {
  public:
   TOpenDialog(QWidget* Owner, std::string Title) : Owner(Owner), Title(std::move(Title)) {}
   bool Execute() override;
+  // Asks for a name to save under: the file need not exist, and replacing one is confirmed.
+  bool Save = false;
 
  private:
   QWidget* Owner;

@@ -105,6 +105,8 @@ void TValueDialog::SetRange(std::int64_t Value, std::int64_t Min, std::int64_t D
 
 void TValueDialog::Show(bool Modal) {
   FNonModal = !Modal;
+  // Over the window that asks; one already open stays where the user put it.
+  if (!isVisible()) Center();
   // Changing a window's flags hides it: only when they change.
   if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == Modal) setWindowFlag(Qt::WindowStaysOnTopHint, !Modal);
   if (!Modal) {
@@ -119,6 +121,8 @@ void TValueDialog::Show(bool Modal) {
 void TValueDialog::ChangeValue(std::int64_t Value, const QObject* Source) {
   const bool changed = Value != NowValue;
   NowValue = Value;
+  // What was said about a typed text does not hold for a value another control set.
+  if (Source != InputControl()) EditError->clear();
   FUpdating = true;
   ShowValue(Source);
   UpdateJumpButtons();

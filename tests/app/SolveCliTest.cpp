@@ -287,3 +287,77 @@ TEST(SolveCli, ExplainNamesStandardInputAndTheSampleFiles) {
   EXPECT_TRUE(joined.Err.ends_with("Tree2-12.txt\n" + reports)) << joined.Err;
   std::filesystem::remove_all(samples);
 }
+
+namespace {
+// Width and height from a PNG file's header; 0 x 0 when it is not a PNG.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const std::filesystem::path& File) {
+  std::ifstream f(File, std::ios::binary);
+  const std::string head(std::istreambuf_iterator<char>(f), {});
+  if (head.size() < 24 || head.substr(0, 8) != "\x89PNG\r\n\x1a\n" || head.substr(12, 4) != "IHDR") return {0, 0};
+  const auto number = [&](std::size_t At) {
+    std::uint32_t n = 0;
+    for (std::size_t i = At; i < At + 4; ++i) n = n << 8 | std::uint8_t(head[i]);
+    return n;
+  };
+  return {number(16), number(20)};
+}
+
+std::string FullTree(int Depth) {
+  std::string text;
+  for (int level = 0; level <= Depth; ++level)
+    for (unsigned bits = 0; bits < (1u << level); ++bits) {
+      std::string path;
+      for (int i = level - 1; i >= 0; --i) path += (bits >> i) & 1 ? 'R' : 'L';
+      text += "(" + std::to_string(level) + "," + path + ") ";
+    }
+  return text + "()\n";
+}
+}  // namespace
+
+// One picture per tree, numbered across the files; the answers are those of a run without it.
+TEST(SolveCli, PictureDrawsEveryTreeNumberedAcrossFiles) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tl-cli-pictures-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string a = WriteFile("pa", "(2,L) (9,) (4,R) (7,LR) (6,RR) ()\n(3,L) ()\n");
+  const std::string b = WriteFile("pb", "(1,) (1,) ()\n");
+  const TRun plain = RunSolve("--no-time " + a + " " + b);
+  const TRun run = RunSolve("--no-time --picture " + (dir / "new").string() + " " + a + " " + b);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, plain.Out);
+  EXPECT_EQ(run.Err, "");
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;
+  for (int n = 1; n <= 3; ++n) sizes.push_back(PngSize(dir / "new" / ("tree-" + std::to_string(n) + ".png")));
+  EXPECT_FALSE(std::filesystem::exists(dir / "new" / "tree-4.png"));
+  for (const auto& [width, height] : sizes) {
+    EXPECT_GT(width, 0u);
+    EXPECT_GT(height, 0u);
+  }
+  // Three levels, two levels, one level.
+  EXPECT_GT(sizes[0].second, sizes[1].second);
+  EXPECT_GT(sizes[1].second, sizes[2].second);
+
+  // A file in the folder's place: nothing can be written, which is said and ends with 1.
+  std::ofstream(dir / "file") << "x";
+  const TRun blocked = RunSolve("--no-time --picture " + (dir / "file").string() + " " + b);
+  EXPECT_EQ(blocked.ExitCode, 1);
+  EXPECT_EQ(blocked.Out, plain.Out.substr(plain.Out.rfind("duplicate node")));
+  EXPECT_NE(blocked.Err.find((dir / "file").string()), std::string::npos) << blocked.Err;
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove(a);
+  std::filesystem::remove(b);
+}
+
+// A tree wider than a picture holds is drawn at the largest scale that fits, and said so.
+TEST(SolveCli, PictureOfATooLargeTreeIsScaledDown) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tl-cli-large-" + std::to_string(getpid()));
+  const TRun run = RunSolve("--no-time --picture " + dir.string(), FullTree(13));
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_TRUE(std::regex_match(run.Err, std::regex("treelevels-solve: tree 1 is too large for one picture: drawn at "
+                                                   "0\\.\\d+ of its size\n")))
+      << run.Err;
+  const auto [width, height] = PngSize(dir / "tree-1.png");
+  EXPECT_GT(width, 60000u);
+  EXPECT_LE(width, 65500u);
+  EXPECT_GT(height, 14u * 3);
+  std::filesystem::remove_all(dir);
+}

@@ -5,13 +5,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,9 @@
 #include "core/uMsg.h"
 #include "shellui/uMsgDlg.h"
 #include "shell/uParams.h"
+#include "shellui/ufOptions.h"
 #include "shellui/ufSounds.h"
+#include "shell/uGlobalOptions.h"
 #include "ui/fFind.h"
 #include "ui/uDLabel.h"
 #include "ui/uGColor.h"
@@ -120,29 +125,76 @@ TEST_P(Accelerators, AreUniqueInTheMainWindowAndItsMenuBar) {
   FreeParams();
 }
 
-// Not mended yet: About (System Info/Statistics), the value dialogs (Max/Apply, Cur/Cancel,
-// Min/Max), the colour dialog's three Invert boxes and the find dialog still share keys. Run with
-// --gtest_also_run_disabled_tests to list them.
-TEST_P(Accelerators, DISABLED_AreUniqueInEveryDialog) {
-  const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> dialogs = {
+// Alt and a title's key open that menu, not a control of the window.
+TEST_P(Accelerators, TheMenuBarsKeysOpenTheirMenus) {
+  TfMain form;
+  CommonForm(form);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  const bool outputShown = form.ButtonOutput->Down();
+  for (QMenu* menu : {form.File1, form.Options1, form.Help1}) {
+    const QString key = Accelerator(menu->menuAction()->text());
+    ASSERT_FALSE(key.isEmpty()) << menu->objectName().toStdString();
+    QTest::keyClick(&form, key.at(0).toLatin1(), Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000)) << key.toStdString();
+    menu->close();
+    form.MainMenu()->setActiveAction(nullptr);
+  }
+  EXPECT_EQ(form.ButtonOutput->Down(), outputShown);
+  FreeParams();
+}
+
+// Every dialog a user can open, as it is first shown.
+std::vector<std::pair<const char*, std::function<std::unique_ptr<TDForm>()>>> Dialogs() {
+  return {
       {"Sounds", [] { return std::make_unique<TfSounds>(); }},
       {"System Info", [] { return std::make_unique<TfSysInfo>(nullptr); }},
       {"About", [] { return std::make_unique<TfAbout>(nullptr); }},
+      {"Global Options",
+       [] {
+         return std::make_unique<TfOptions>(nullptr, "Global Options", GlobalOptions, GlobalParams, nullptr,
+                                            std::span<const TOptionTemplate>());
+       }},
       {"number", [] { return std::make_unique<TfGetInt>(); }},
       {"text", [] { return std::make_unique<TfGetStr>(); }},
       {"time", [] { return std::make_unique<TfGetTime>(); }},
       {"colour", [] { return std::make_unique<TfGColor>(nullptr); }},
       {"find", [] { return std::make_unique<TfFindDialog>(); }},
   };
-  for (const auto& [name, create] : dialogs) {
-    const std::unique_ptr<QWidget> dialog = create();
+}
+
+TEST_P(Accelerators, AreUniqueInEveryDialog) {
+  for (const auto& [name, create] : Dialogs()) {
+    const std::unique_ptr<TDForm> dialog = create();
     ExpectUniqueIn(name, *dialog);
   }
 }
 
-// With every answer it can offer, and again while Shift renames two of its buttons. Not mended
-// yet (Yes to All/Abort, Delete/Delete All, OK/No to All; the message dialog has its own issue).
-TEST_P(Accelerators, DISABLED_AreUniqueInTheMessageDialog) {
+// Shown modally, as they are used, with Escape pressed on the control that has the focus; a
+// dialog that stays open is closed by a watchdog and fails.
+TEST_P(Accelerators, EscapeClosesEveryDialogWithCancelOrClose) {
+  for (const auto& [name, create] : Dialogs()) {
+    const std::unique_ptr<TDForm> dialog = create();
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&dialog] {
+      dialog->activateWindow();
+      // The key goes to the focused control either way; activation only makes it like a user's.
+      (void)QTest::qWaitForWindowActive(dialog.get());
+      QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog.get(), Qt::Key_Escape);
+    });
+    QTimer::singleShot(2000, [&dialog, &stayedOpen] {
+      if (!dialog->isVisible()) return;
+      stayedOpen = true;
+      dialog->close();
+    });
+    dialog->ShowModal();
+    EXPECT_FALSE(stayedOpen) << name;
+  }
+}
+
+// With every answer it can offer, and again while Shift renames two of its buttons.
+TEST_P(Accelerators, AreUniqueInTheMessageDialog) {
   TMessagePresenter* saved = MessagePresenter;
   InstallMessageDialog();
   Ignores.clear();

@@ -73,18 +73,8 @@ bool IsTimeLine(const std::string& Line) {
   return std::regex_match(Line, time);
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    fs::remove_all(UserDir);
-    fs::create_directories(UserDir);
-    Form = std::make_unique<TfMain>();
-    auto dialog = std::make_unique<TChosenFile>();
-    dialog->Filter = Form->OpenDialog1->Filter;
-    Dialog = dialog.get();
-    Form->OpenDialog1 = std::move(dialog);
-    Form->show();
-  }
   // Clicks and waits until the run it started, if any, has ended.
   void Click(TDButton* Button) {
     QTest::mouseClick(Button, Qt::LeftButton);
@@ -94,8 +84,6 @@ class MainWindow : public ::testing::Test {
   std::vector<std::string> Memo() const { return Lines(Form->MemoOutput->Text()); }
   std::string TimeFile() const { return FileText(UserDir + "Time.txt"); }
 
-  std::unique_ptr<TfMain> Form;
-  TChosenFile* Dialog = nullptr;
 };
 }  // namespace
 

@@ -38,16 +38,10 @@ class TRecordingLog : public TLogger {
   std::vector<std::pair<std::string, TMessageLevel>> Entries;
 };
 
-class TreeReportsMemo : public ::testing::Test {
+class TreeReportsMemo : public MainWindowFixture {
  protected:
   void SetUp() override {
-    fs::remove_all(UserDir);
-    fs::create_directories(UserDir);
-    Form = std::make_unique<TfMain>();
-    auto dialog = std::make_unique<TChosenFile>();
-    Dialog = dialog.get();
-    Form->OpenDialog1 = std::move(dialog);
-    Form->show();
+    MainWindowFixture::SetUp();
     MainLog = &Log;
   }
   void TearDown() override { MainLog = nullptr; }
@@ -68,8 +62,6 @@ class TreeReportsMemo : public ::testing::Test {
     return entries;
   }
 
-  std::unique_ptr<TfMain> Form;
-  TChosenFile* Dialog = nullptr;
   TRecordingLog Log;
 };
 }  // namespace

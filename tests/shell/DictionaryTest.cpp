@@ -11,6 +11,8 @@
 #include "files/uCSVFile.h"
 #include "files/uCharset.h"
 #include "files/uDIniFile.h"
+#include "files/uFiles.h"
+#include "parser/uDParser.h"
 #include "shell/uDictionary.h"
 
 namespace {
@@ -51,6 +53,34 @@ class DictionaryTest : public FilesFixture {
  private:
   std::optional<std::string> FSavedLcAll;
 };
+
+// What a Czech user meets besides the windows' captions: the expression parser's reports in the
+// value dialogs, the update check's reasons, the option hints and messages, the file description.
+TEST_F(DictionaryTest, TheShippedCzechCoversTheTextsAUserMeetsInMessages) {
+  std::string shipped;
+  ASSERT_TRUE(ReadStringFromFile(TL_SOURCE_DIR "/resources/Languages/Czech.csv", shipped));
+  Language("Czech", shipped);
+  TDictionary dictionary;
+  Dictionary = &dictionary;
+  std::vector<std::string> texts = {"Expression nested deeper than %1 levels.",
+                                    "Read error",
+                                    "Old copy not deleted",
+                                    "No private temporary folder for the copy",
+                                    "No Linux desktop shows a Quick Launch bar.",
+                                    "No program is set to open this kind of file.",
+                                    "Level order of binary trees",
+                                    "The value of %1 in section %2 is not a number: %3",
+                                    "Not enough memory to solve %1: %2 bytes were asked for.",
+                                    // Split at its ';' while it stood unquoted.
+                                    "Unknown logging level %1; the accepted levels are %2."};
+  for (const int kind : {mkValueOutOfRange, mkParameterCount, mkNumberOutOfRange, mkUnterminatedString,
+                            mkIllegalCharacter, mkExpressionExpected, mkExpectedFound, mkUndeclaredIdentifier,
+                            mkColonExpected, mkCommentNotClosed, mkUnexpectedEnd, mkUnusedChars, mkTooManyErrors})
+    if (std::string(MessageKindTexts[kind]) != "%1") texts.push_back(MessageKindTexts[kind]);
+  for (const std::string& text : texts) EXPECT_NE(dictionary.Translate(text), text);
+  EXPECT_EQ(OutOfRangeText("12", "0", "10"), "Hodnota 12 je mimo rozsah 0..10");
+  Dictionary = nullptr;
+}
 
 TEST_F(DictionaryTest, WholeWordsOnlyAndTheStartKeepsItsCapital) {
   Language("Czech", Mark + "# English\tCzech\ntime\tdoba\nx\ty\n\xC4\x8D\tch\n");

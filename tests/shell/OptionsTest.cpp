@@ -24,7 +24,7 @@ const std::string Section = "Options";
 
 TOption Make(TVisualStyle Typ, std::int32_t Default, std::int32_t Minimum = 0, std::int32_t Maximum = 0,
              std::string DefaultStr = "") {
-  return {"Value", Typ, Default, Minimum, Maximum, std::move(DefaultStr)};
+  return {"Value", Typ, Default, Minimum, Maximum, std::move(DefaultStr), ""};
 }
 
 const TOption Check = Make(vsCheck, 1);

@@ -84,7 +84,7 @@ TEST_F(About, ShowsItsElementsAndKeepsTheWindowWhenClosed) {
     bool Visible;
   } buttons[] = {
       {about.ButtonOk, "ButtonOk", "&OK", true},
-      {about.ButtonSysInfo, "ButtonSysInfo", "&System Info...", true},
+      {about.ButtonSysInfo, "ButtonSysInfo", "System &Info...", true},
       {about.ButtonMemoryStatus, "ButtonMemoryStatus", "&Memory Status...", false},
       {about.ButtonVersionInfo, "ButtonVersionInfo", "&Version Info", true},
       {about.ButtonStatistics, "ButtonStatistics", "&Statistics", true},

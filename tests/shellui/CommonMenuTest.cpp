@@ -10,10 +10,12 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "core/uKeyNames.h"
 #include "core/uLogger.h"
 #include "core/uMsg.h"
+#include "files/uDIniFile.h"
 #include "files/uFiles.h"
 #include "platform/ShellOpen.h"
 #include "shell/uParams.h"
@@ -200,6 +202,47 @@ TEST_F(CommonMenuTest, OpenItemsOpenTheirFiles) {
 }  // namespace
 
 namespace {
+// Before the first save at exit there is no file to show, and the shown one holds today's values.
+TEST_F(CommonMenuTest, ViewOptionsFileSavesTheSettingsFirst) {
+  const std::string name = MainIniFile;
+  std::filesystem::remove(name);
+  IniFile = new TDIniFile(name);
+  IniFile->WriteString("Options", "Language", "English");
+  AddCommonMenu(*Form);
+  std::mutex lock;
+  std::condition_variable opened;
+  bool existed = false, called = false;
+  SetShellOpener([&](const std::string& Target) {
+    std::lock_guard guard(lock);
+    std::string text;
+    existed = ReadStringFromFile(Target, text) && text.find("Language=English") != std::string::npos;
+    called = true;
+    opened.notify_one();
+    return 0;
+  });
+  Form->findChild<QAction*>("ViewIniFile1")->trigger();
+  std::unique_lock wait(lock);
+  EXPECT_TRUE(opened.wait_for(wait, std::chrono::seconds(10), [&] { return called; }));
+  EXPECT_TRUE(existed);
+  wait.unlock();
+  SetShellOpener(nullptr);
+  delete std::exchange(IniFile, nullptr);
+  std::filesystem::remove(name);
+}
+
+// Said in words and with the file, not as the error number xdg-open's exit code stood for.
+TEST_F(CommonMenuTest, AKindWithoutAProgramIsSaidSo) {
+  AddCommonMenu(*Form);
+  SetShellOpener([](const std::string&) { return NoProgramError; });
+  const std::size_t before = Ignores.size();
+  Form->findChild<QAction*>("ViewAllLogFiles1")->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Ignores.size() > before; }, 10000));
+  SetShellOpener(nullptr);
+  ASSERT_EQ(Ignores.size(), before + 1);
+  EXPECT_EQ(ReplaceParam(Ignores.back().Msg, Ignores.back().Params),
+            "No program is set to open this kind of file.\n'" + DirectoryPart(MainLogFile) + "'");
+}
+
 TEST_F(CommonMenuTest, ViewParametersShowsTheCommandLineHelp) {
   RegisterParam("Exit", "Exits program", [](std::string_view) {});
   AddCommonMenu(*Form);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,10 +37,7 @@ TEST_F(GlobalOptionsTest, LauncherOptionsCreateAndDeleteTheirEntriesAtOnce) {
   struct Case {
     TGlobalOption Option;
     TDesktopPlace Place;
-  } cases[] = {{goStartMenuIcon, dpStartMenu},
-               {goDesktopIcon, dpDesktop},
-               {goQuickLaunchIcon, dpQuickLaunch},
-               {goRunAfterStartUp, dpAutostart}};
+  } cases[] = {{goStartMenuIcon, dpStartMenu}, {goDesktopIcon, dpDesktop}, {goRunAfterStartUp, dpAutostart}};
   for (const Case& c : cases) {
     SCOPED_TRACE(GlobalOptions[c.Option].Name);
     Set(c.Option, -1);
@@ -45,6 +45,13 @@ TEST_F(GlobalOptionsTest, LauncherOptionsCreateAndDeleteTheirEntriesAtOnce) {
     Set(c.Option, 0);
     EXPECT_FALSE(DesktopEntryExists(c.Place));
   }
+}
+
+// No Linux desktop reads a Quick Launch folder: the option writes nothing there.
+TEST_F(GlobalOptionsTest, QuickLaunchWritesNoEntry) {
+  Set(goQuickLaunchIcon, -1);
+  EXPECT_FALSE(DesktopEntryExists(dpQuickLaunch));
+  EXPECT_FALSE(GlobalOptions[goQuickLaunchIcon].Unavailable.empty());
 }
 
 TEST_F(GlobalOptionsTest, TheAutostartEntryStartsMinimized) {
@@ -76,6 +83,20 @@ TEST_F(GlobalOptionsTest, ColourReachesEveryFormTextureOnlyTheOwnedOnes) {
   Set(goWindowBackgroundColor, clNavy);
   EXPECT_EQ(owner->Color(), clNavy);
   EXPECT_EQ(owned->Color(), clNavy);
+}
+
+// A shown window changes its background at once, not at its next resize.
+TEST_F(GlobalOptionsTest, TheTextureOptionRedrawsAShownWindowAtOnce) {
+  TDForm form("fTextured");
+  form.SetBackground(baGradient);
+  form.SetClientSize(120, 80);
+  form.show();
+  const QImage textured = form.Client()->grab().toImage();
+  Set(goWindowBackgroundTexture, 0);
+  const QImage plain = form.Client()->grab().toImage();
+  EXPECT_NE(plain, textured);
+  Set(goWindowBackgroundTexture, -1);
+  EXPECT_NE(form.Client()->grab().toImage(), plain);
 }
 
 TEST_F(GlobalOptionsTest, LauncherOptionsFollowTheDiskAndTheFirstRunAddsTheStartMenuEntry) {

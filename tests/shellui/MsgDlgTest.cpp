@@ -312,7 +312,7 @@ TEST_F(MessageDialog, NeverShowWithShiftSilencesTheRestOfTheRun) {
     QTest::keyRelease(&d, Qt::Key_Shift);
     EXPECT_FALSE(d.ShiftMode());
     EXPECT_EQ(d.ButtonAll->Caption(), "&Use Answer for All");
-    EXPECT_EQ(d.ButtonExit->Caption(), "&Close Program");
+    EXPECT_EQ(d.ButtonExit->Caption(), "Close &Program");
   }});
   Warning("Noisy");
   EXPECT_TRUE(driver.Finished());

@@ -70,7 +70,7 @@ class TModalDriver {
 
 TOption Make(const char* Name, TVisualStyle Typ, std::int32_t Default = 0, std::int32_t Min = 0,
              std::int32_t Max = 0, const char* DefaultStr = "") {
-  return {Name, Typ, Default, Min, Max, DefaultStr};
+  return {Name, Typ, Default, Min, Max, DefaultStr, ""};
 }
 
 // One option of every kind that may stand in a table, in the model's order.
@@ -200,6 +200,21 @@ TEST_F(OptionsDialogTest, GlobalOptionsFormOneColumnOfNineRows) {
   EXPECT_EQ(dialog.Bevel2->geometry(), QRect(8, 331, 302, 8));
   EXPECT_FALSE(dialog.DButton1->isVisibleTo(&dialog));
   EXPECT_FALSE(dialog.ButtonApply->isEnabled());
+}
+
+// Quick Launch stays in the list, greyed, with the reason as its hint; the others can be set.
+TEST_F(OptionsDialogTest, AnUnavailableOptionIsGreyedWithItsReason) {
+  TfOptions dialog(Main.get(), "Global Options", GlobalOptions, GlobalParams, GlobalOptionChanged, {});
+  for (std::size_t i = 0; i < GlobalOptionCount; ++i) {
+    SCOPED_TRACE(GlobalOptions[i].Name);
+    const TOptionRow& row = dialog.Row(i);
+    const bool unavailable = i == goQuickLaunchIcon;
+    EXPECT_EQ(row.Editor->isEnabled(), !unavailable);
+    EXPECT_EQ(row.Label->isEnabled(), !unavailable);
+    if (unavailable) {
+      EXPECT_EQ(row.Editor->toolTip().toStdString(), GlobalOptions[i].Unavailable);
+    }
+  }
 }
 
 TEST_F(OptionsDialogTest, AGroupOfEveryKind) {

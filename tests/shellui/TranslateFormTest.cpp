@@ -253,6 +253,35 @@ TEST_F(TranslateWindows, LanguageMenuListsTheFilesAndMarksTheSystemLanguage) {
   EXPECT_EQ(Dictionary->LanguageMenu, nullptr);
 }
 
+// Not at the next start: the windows already open change with the menu's choice, back to
+// English and on into another language.
+TEST_F(TranslateWindows, ALanguageSwitchTranslatesTheOpenWindowsAtOnce) {
+  Language("Czech", SampleEntries);
+  Language("German", "Open\tÖffnen\nAbout\tÜber\n");
+  StartDictionary();
+  TSampleForm sample("fAbout");
+  TranslateForm(sample.Form);
+  ASSERT_EQ(sample.Button->Caption(), "&Otevřít");
+  QMenuBar bar;
+  CreateLanguageMenu(*bar.addMenu("Options"));
+  const QList<QAction*> languages = bar.findChild<QMenu*>("Language1")->actions();
+  struct Case {
+    int Item;
+    const char *Title, *Button, *Push, *Menu, *Check;
+  } cases[] = {{0, "About", "&Open", "&Cancel", "&File", "Save"},
+               {2, "Über", "&Öffnen", "&Cancel", "&File", "Save"},
+               {1, "O programu", "&Otevřít", "&Zrušit", "&Soubor", "Uložit"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Title);
+    languages.at(c.Item)->trigger();
+    EXPECT_EQ(sample.Form.windowTitle(), c.Title);
+    EXPECT_EQ(sample.Button->Caption(), c.Button);
+    EXPECT_EQ(sample.Push->text(), c.Push);
+    EXPECT_EQ(sample.Form.MainMenu()->actions().at(0)->text(), c.Menu);
+    EXPECT_EQ(sample.Check->text(), c.Check);
+  }
+}
+
 TEST_F(TranslateWindows, NoLanguageMenuWithoutDictionaryFiles) {
   QMenu options;
   CreateLanguageMenu(options);
@@ -289,7 +318,7 @@ TEST_F(TranslateWindows, FindDialogFromTheShippedCzechDictionary) {
   EXPECT_EQ(dialog.LabelText->text(), "&Hledaný text:");
   EXPECT_EQ(dialog.cbWholeWordsOnly->text(), "&Pouze celá slova");
   EXPECT_EQ(dialog.cbInteligentMode->toolTip(), "\"this is my pen\" lze najít vzorem \"t i m p\"");
-  EXPECT_EQ(dialog.ButtonCancel->Caption(), "&Zrušit");
+  EXPECT_EQ(dialog.ButtonCancel->Caption(), "Zr&ušit");
 }
 
 TEST_F(TranslateWindows, GlobalOptionsFromTheShippedCzechDictionary) {
@@ -303,7 +332,7 @@ TEST_F(TranslateWindows, GlobalOptionsFromTheShippedCzechDictionary) {
   EXPECT_EQ(dialog.LabelTemplate->text(), "&Šablona");
   EXPECT_EQ(dialog.ComboBoxTemplate->itemText(0), "Předchozí");
   EXPECT_EQ(dialog.ComboBoxTemplate->itemText(1), "Výchozí");
-  EXPECT_EQ(dialog.ButtonApply->Caption(), "&Použít");
+  EXPECT_EQ(dialog.ButtonApply->Caption(), "Pou&žít");
   EXPECT_EQ(dialog.Row(goDesktopIcon).Label->text(), "Ikona na ploše");
   EXPECT_EQ(dialog.Row(goCheckForUpdateDaysPeriod).Editor->toolTip(), "Výchozí: 14 [0..365]");
   // The translated caption, not the English one, places the editor.
@@ -331,7 +360,7 @@ TEST_F(TranslateWindows, SoundsDialogFromTheShippedCzechDictionary) {
     EXPECT_EQ(items, (std::vector<QString>{"Přehrát", "Povolit", "Zakázat", "Vybrat...", "Nastavit výchozí",
                                            "Nastavit pípnutí"}));
     EXPECT_EQ(dialog.ButtonMusic->Caption(), "&Hudba");
-    EXPECT_EQ(dialog.ButtonApply->Caption(), "&Použít");
+    EXPECT_EQ(dialog.ButtonApply->Caption(), "Pou&žít");
     std::string enabled;
     dialog.DViewSounds->OnGetData(*dialog.DViewSounds, enabled, 1, 0, {});
     EXPECT_EQ(enabled, "Ano");

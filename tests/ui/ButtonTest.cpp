@@ -66,6 +66,15 @@ TEST(ButtonCaption, SlashAndAcceleratorRules) {
   }
 }
 
+// Buttons alike in one window ("Invert" thrice, "..." on every row) would share their key.
+TEST(ButtonCaption, WithoutAutoKeyAnUnmarkedCaptionGetsNoKey) {
+  TDButton button("ButtonInvert", nullptr);
+  button.AutoKey = false;
+  button.SetCaption("Invert");
+  button.ensurePolished();
+  EXPECT_EQ(button.Caption(), "Invert");
+}
+
 TEST(ButtonToggle, EveryClickFlipsDownBeforeTheHandlerRuns) {
   TDButton button("ButtonToggle", nullptr);
   button.AutoChange = true;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -126,6 +128,38 @@ TEST_F(GetIntDialog, TheNextKeystrokeReplacesTheMessages) {
   EXPECT_EQ(dialog.NowValue, 30);
   EXPECT_EQ(dialog.EditError->Text(), "");
   EXPECT_EQ(applied, (std::vector<std::int64_t>{100, 30}));
+}
+
+// A valid value set by any other control leaves no "out of range" behind.
+TEST_F(GetIntDialog, AValueFromAnotherControlClearsTheMessages) {
+  const std::vector<std::pair<const char*, std::function<void(TfGetInt&)>>> controls = {
+      {"jump button", [](TfGetInt& D) { QTest::mouseClick(D.ButtonDef, Qt::LeftButton); }},
+      {"spin button", [](TfGetInt& D) { D.UpDown->OnDownClick(*D.UpDown); }},
+      {"track bar", [](TfGetInt& D) { D.TrackBar->setValue(40); }},
+  };
+  for (const auto& [name, change] : controls) {
+    std::vector<std::int64_t> applied;
+    TfGetInt& dialog = OpenLive(50, 0, 10, 100, applied);
+    Type(*dialog.EditInput, "300");
+    ASSERT_NE(dialog.EditError->Text(), "") << name;
+    change(dialog);
+    EXPECT_NE(dialog.NowValue, 100) << name;
+    EXPECT_EQ(dialog.EditError->Text(), "") << name;
+    dialog.ButtonCancel->click();
+  }
+}
+
+// Over the window that opened it, wherever that stands.
+TEST_F(GetIntDialog, OpensCentredOverTheActiveWindow) {
+  Main->setGeometry(400, 300, 500, 400);
+  Main->show();
+  Activate(*Main);
+  std::vector<std::int64_t> applied;
+  TfGetInt& dialog = OpenLive(50, 0, 10, 100, applied);
+  const QPoint offset = dialog.frameGeometry().center() - Main->frameGeometry().center();
+  // Halves are rounded on both sides.
+  EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+  dialog.ButtonCancel->click();
 }
 
 TEST_F(GetIntDialog, JumpButtonsSetTheirValueAndOnlyTheOthersStayEnabled) {
@@ -287,7 +321,7 @@ TEST_F(GetIntDialog, AltKeysReachTheEditAndTheJumpButtons) {
       [](QWidget& Dialog) {
         auto& dialog = dynamic_cast<TfGetInt&>(Dialog);
         Activate(dialog);
-        for (const Case& c : {Case{Qt::Key_M, 0}, Case{Qt::Key_A, 99}, Case{Qt::Key_D, 5}, Case{Qt::Key_U, 50}}) {
+        for (const Case& c : {Case{Qt::Key_M, 0}, Case{Qt::Key_X, 99}, Case{Qt::Key_D, 5}, Case{Qt::Key_U, 50}}) {
           QTest::keyClick(&dialog, c.Key, Qt::AltModifier);
           // A button's key shows the press before it clicks.
           EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.NowValue == c.Value; })) << char(c.Key);

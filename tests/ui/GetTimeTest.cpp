@@ -197,14 +197,10 @@ TEST_F(GetTimeDialog, AltKeysReachTheJumpButtons) {
         QTest::keyClick(&dialog, Qt::Key_D, Qt::AltModifier);
         // A button's key shows the press before it clicks.
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.NowValue == 20 * Second; }));
-        // "&Min" and "&Max" share their key, as "&Cur" and "&Cancel" do: the key moves the focus
-        // between them, and Space presses the focused one.
         QTest::keyClick(&dialog, Qt::Key_M, Qt::AltModifier);
-        EXPECT_TRUE(dialog.ButtonMin->hasFocus());
-        QTest::keyClick(&dialog, Qt::Key_M, Qt::AltModifier);
-        EXPECT_TRUE(dialog.ButtonMax->hasFocus());
-        QTest::keyClick(dialog.ButtonMax, Qt::Key_Space);
-        EXPECT_EQ(dialog.NowValue, Minute);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.NowValue == Second; }));
+        QTest::keyClick(&dialog, Qt::Key_X, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.NowValue == Minute; }));
         QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);
       },
       [&] { EXPECT_TRUE(GetTime("Alt", value, Second, 20 * Second, Minute)); });
