@@ -4,6 +4,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/uMath.h"
 #include "core/uMsg.h"
@@ -89,7 +90,7 @@ TfAbout::TfAbout(QWidget* Owner) : TDForm("fAbout", Owner) {
   SetClientSize(MinWidth, MinHeight);
   for (std::size_t name = 0; name < ProjectInfoCount; ++name)
     if (!GetProjectInfo(TProjectInfoName(name)).empty()) InfoRows.push_back(TProjectInfoName(name));
-  FitNameColumn();
+  FitColumns();
   TranslateForm(*this);
   FillGrid();
   if (IniFile) IniFile->RegisterRW(RWMethod<&TfAbout::RWOptions>(*this));
@@ -212,18 +213,26 @@ void TfAbout::Resized() {
   ImageAbout->setGeometry(Margin, Margin, width - 2 * Margin, std::max(1, pagesTop - 2 * Margin));
 }
 
-// The names take a third of the grid, or what the longest name of either page needs (a longer
-// language); the values the rest. The settings may give other widths later.
-void TfAbout::FitNameColumn() {
+// The columns as they stand once the form is scaled to its font. The names take a third of the
+// grid, or what the longest name of either page needs (a longer language); the values the rest,
+// and the form is designed wider where a value of the version page needs more (the screen bounds
+// it later). The settings may give other widths.
+void TfAbout::FitColumns() {
+  const QSizeF scale = DesignScale(font());
+  const int grid = ScaleRect(DViewAbout->geometry(), scale).width();
   const QFontMetrics metrics(DViewAbout->font());
-  int names = DViewAbout->width() / 3;
-  const auto fit = [&](const std::string& Name) {
-    names = std::max(names, metrics.horizontalAdvance(QString::fromStdString(Translate(Name))) + 8);
-  };
-  for (const TProjectInfoName name : InfoRows) fit(ProjectInfoDisplayNames[name]);
-  for (std::int32_t row = 0; row < StatisticsRowCount; ++row) fit(StatisticRows[row].Name);
+  const auto needed = [&](const std::string& Text) { return metrics.horizontalAdvance(QString::fromStdString(Text)) + 8; };
+  int names = grid / 3;
+  for (const TProjectInfoName name : InfoRows) names = std::max(names, needed(Translate(ProjectInfoDisplayNames[name])));
+  for (std::int32_t row = 0; row < StatisticsRowCount; ++row) names = std::max(names, needed(Translate(StatisticRows[row].Name)));
+  // Room for the vertical scroll bar.
+  constexpr int scrollBar = 24;
+  int values = grid - names - scrollBar;
+  for (std::int32_t row = 0; row < std::int32_t(InfoRows.size()); ++row) values = std::max(values, needed(CellText(1, row)));
+  if (const int missing = names + values + scrollBar - grid; missing > 0)
+    SetClientSize(ClientWidth() + int(std::ceil(missing / scale.width())), ClientHeight());
   DViewAbout->SetColumnWidth(0, names);
-  DViewAbout->SetColumnWidth(1, std::max(3, 2 * DViewAbout->width() / 3 - 24 - (names - DViewAbout->width() / 3)));
+  DViewAbout->SetColumnWidth(1, values);
 }
 
 void TfAbout::showEvent(QShowEvent* Event) {

@@ -79,7 +79,7 @@ class TfAbout : public TDForm {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  void FitNameColumn();
+  void FitColumns();
   // The animation draws over its previous frame, which it keeps here.
   TDBitmap Frame;
   // The second of Timer1's clock at the last system information refresh.

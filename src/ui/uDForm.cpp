@@ -436,7 +436,13 @@ QRect TDForm::ScaleRect(QRect Designed, QSizeF Scale) {
 void TDForm::ScaleDesign(QSizeF Scale) {
   if (Scale == QSizeF(1, 1)) return;
   for (QWidget* control : DesignedControls()) control->setGeometry(ScaleRect(control->geometry(), Scale));
-  if (minimumSize() != QSize(0, 0)) setMinimumSize(ScaleRect(QRect(QPoint(), minimumSize()), Scale).size());
+  if (minimumSize() == QSize(0, 0)) return;
+  const QSize least = ScaleRect(QRect(QPoint(), minimumSize()), Scale).size();
+  // A form of fixed size stays fixed, at its scaled size.
+  if (minimumSize() == maximumSize())
+    setFixedSize(least);
+  else
+    setMinimumSize(least);
 }
 
 // A wider control pushes the controls right of it on its rows along, so that none is covered.

@@ -30,6 +30,7 @@
 #include "shellui/uOptionRow.h"
 #include "shellui/ufOptions.h"
 #include "shellui/ufSounds.h"
+#include "solver/uTreeSolver.h"
 #include "ui/fFind.h"
 #include "ui/uDImage.h"
 #include "ui/uDView.h"
@@ -38,6 +39,7 @@
 #include "ui/uGetStr.h"
 #include "ui/uGetTime.h"
 #include "ui/uSysInfo.h"
+#include "ui/ufTreePicture.h"
 
 namespace {
 std::vector<std::string>* ShortenedTexts = nullptr;
@@ -60,6 +62,11 @@ std::optional<QString> CutQtText(const QWidget& Control) {
     return std::nullopt;
   if (text.trimmed().isEmpty() || Control.sizeHint().width() <= Control.width()) return std::nullopt;
   return text;
+}
+
+std::string Text(QRect Place) {
+  return std::to_string(Place.width()) + "x" + std::to_string(Place.height()) + "+" + std::to_string(Place.x()) + "+" +
+         std::to_string(Place.y());
 }
 
 class WindowFit : public ::testing::TestWithParam<bool> {
@@ -101,7 +108,8 @@ class WindowFit : public ::testing::TestWithParam<bool> {
     for (const QWidget* control : client.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (!control->isVisibleTo(&Window) || control->isWindow()) continue;
       if (!area.contains(control->geometry()))
-        Faults.push_back(What + ": " + control->objectName().toStdString() + " lies outside the client area");
+        Faults.push_back(What + ": " + control->objectName().toStdString() + " lies outside the client area (" +
+                         Text(control->geometry()) + " in " + Text(area) + ")");
     }
     for (const QWidget* control : Window.findChildren<QWidget*>()) {
       if (!control->isVisibleTo(&Window) || control->window() != &Window) continue;
@@ -156,13 +164,13 @@ TEST_P(WindowFit, TheOptionsDialogs) {
   TfOptions global(&owner, "Global Options", GlobalOptions, GlobalParams, GlobalOptionChanged, {});
   Check(global, "Global Options");
 
-  const std::vector<TOption> options = {{"ShowGrid", vsCheck, 1, 0, 0, ""},
-                                        {"TreeDepth", vsSpin, 12, 1, 24, ""},
-                                        {"SampleKind", vsCombo, 0, 0, 2, "Full\tThinned\tSingle path"},
-                                        {"ClearHistory", vsButton, 0, 0, 0, ""},
-                                        {"TreeFile", vsFilename, 0, 0, 0, ""},
-                                        {"AutoSavePeriod", vsTime, 300000, 0, 86400000, ""},
-                                        {"GridColor", vsColor, 0xC0C0C0, 0, 0xFFFFFF, ""}};
+  const std::vector<TOption> options = {{"ShowGrid", vsCheck, 1, 0, 0, "", ""},
+                                        {"TreeDepth", vsSpin, 12, 1, 24, "", ""},
+                                        {"SampleKind", vsCombo, 0, 0, 2, "Full\tThinned\tSingle path", ""},
+                                        {"ClearHistory", vsButton, 0, 0, 0, "", ""},
+                                        {"TreeFile", vsFilename, 0, 0, 0, "", ""},
+                                        {"AutoSavePeriod", vsTime, 300000, 0, 86400000, "", ""},
+                                        {"GridColor", vsColor, 0xC0C0C0, 0, 0xFFFFFF, "", ""}};
   std::vector<TParam> params(options.size());
   DefaultOptions(options, params);
   TfOptions kinds(&owner, "Options of Every Kind", options, params, {}, {});
@@ -237,6 +245,19 @@ TEST_P(WindowFit, TheFindDialogOverAGridAndTheViewer) {
   viewer->setGeometry(10, 10, 320, 240);
   viewer->SetPicture(&picture);
   Check(viewerForm, "viewer");
+  ExpectNoFaults();
+}
+
+TEST_P(WindowFit, TheTreePicture) {
+  const std::string text = "(2,L) (9,) (4,R) ()\n";
+  TSolvedTrees trees{text, {}, {{"trees.txt", 0}}};
+  SolveTrees(
+      text, [](const std::string&, std::uint64_t) {}, {},
+      [&](const TTreeRange& Range) { trees.Ranges.push_back(Range); });
+  FreeTree(Root);
+  TfTreePicture picture(nullptr);
+  picture.SetTrees(&trees);
+  Check(picture, "tree picture");
   ExpectNoFaults();
 }
 
