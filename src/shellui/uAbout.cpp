@@ -219,7 +219,8 @@ void TfAbout::Resized() {
 // it later). The settings may give other widths.
 void TfAbout::FitColumns() {
   const QSizeF scale = DesignScale(font());
-  const int grid = ScaleRect(DViewAbout->geometry(), scale).width();
+  // As Resized lays the grid out in the scaled client area.
+  const int grid = qRound(ClientWidth() * scale.width()) - 2 * Margin;
   const QFontMetrics metrics(DViewAbout->font());
   const auto needed = [&](const std::string& Text) { return metrics.horizontalAdvance(QString::fromStdString(Text)) + 8; };
   int names = grid / 3;

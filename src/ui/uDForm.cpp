@@ -232,7 +232,10 @@ void TDForm::changeEvent(QEvent* Event) {
 }
 
 void TDForm::showEvent(QShowEvent* Event) {
-  if (!std::exchange(FDesignFitted, true)) FitDesign();
+  if (!std::exchange(FDesignFitted, true)) {
+    FitDesign();
+    if (FCenterWhenFitted) Center();
+  }
   KeepOnScreen();
   QWidget::showEvent(Event);
   ClientResized();
@@ -313,7 +316,11 @@ void TDForm::StretchComboBox(QComboBox& ComboBox) const {
   ComboBox.resize(ClientWidth() - ComboBox.x() - 8, ComboBox.height());
 }
 
-void TDForm::Center() { move(CenterPosition()); }
+void TDForm::Center() {
+  move(CenterPosition());
+  // The first showing may still grow the form: it centres again then.
+  FCenterWhenFitted = !FDesignFitted;
+}
 
 void TDForm::SetModalResult(TModalResult Value) {
   FModalResult = Value;

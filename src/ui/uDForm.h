@@ -160,6 +160,7 @@ class TDForm : public QWidget {
   bool FDesignFitted = false;
   // The size came from the settings or the owner: the design does not set it.
   bool FSizeGiven = false;
+  bool FCenterWhenFitted = false;
   void FitDesign();
   void ScaleDesign(QSizeF Scale);
   void WidenForTexts();

@@ -2,6 +2,7 @@
 // phases on the timer's clock, the sparks of the mouse, and moving the window by its picture.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
@@ -166,9 +167,16 @@ TEST_F(About, VersionPageListsTheValuesThatAreNotEmpty) {
   EXPECT_EQ(text.find("Legal Trademarks"), std::string::npos);
   EXPECT_EQ(fAbout->DViewAbout->Columns[0].Caption, "Item Name");
   EXPECT_EQ(fAbout->DViewAbout->Columns[1].Caption, "Value");
-  // A third and two thirds less 24 of the grid as created at the minimum width.
-  EXPECT_EQ(fAbout->DViewAbout->Columns[0].Width, 109);
-  EXPECT_EQ(fAbout->DViewAbout->Columns[1].Width, 194);
+  // The names take at least a third of the grid, the values the rest but the scroll bar's room,
+  // and every value is shown whole.
+  const TDView& grid = *fAbout->DViewAbout;
+  EXPECT_GE(grid.Columns[0].Width, grid.width() / 3 - 1);
+  // Within the pixel that rounding the scaled layout may add.
+  EXPECT_NEAR(grid.Columns[0].Width + grid.Columns[1].Width + 24, grid.width(), 1);
+  const QFontMetrics metrics(grid.font());
+  for (std::size_t row = 0; row < expected.size(); ++row)
+    EXPECT_GE(grid.Columns[1].Width, metrics.horizontalAdvance(QString::fromStdString(GetProjectInfo(expected[row]))))
+        << ProjectInfoDisplayNames[expected[row]];
 }
 
 // Version information with only a description: the two defaults add the company word and the
