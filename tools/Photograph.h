@@ -1,11 +1,39 @@
-// What the screenshot programs share: the picture file named on the command line, and a
-// photograph of a window once it has finished painting.
+// What the screenshot programs share: the picture file named on the command line, the
+// program's texts in the system's language, and a photograph of a window as the screen shows it.
 #pragma once
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+
+#include "files/uFiles.h"
+#include "shell/uDictionary.h"
+
+// The texts in the language a start of the program would choose, as its dictionary reads them.
+inline void LoadLanguage() {
+  InitPaths();
+  if (!Dictionary) Dictionary = new TDictionary();
+}
+
+// Lets the program work and paint for Ms milliseconds; not through the application's quit,
+// which closes the windows first.
+inline void LetPaint(int Ms) {
+  QEventLoop painting;
+  QTimer::singleShot(Ms, &painting, &QEventLoop::quit);
+  painting.exec();
+}
+
+// The window as a user sees it: read back from the screen, with the frame the window manager
+// drew around it (waited for a while: a splash or a dialog has none).
+inline QPixmap FramedPicture(const QWidget& Window) {
+  for (int waited = 0; Window.frameGeometry() == Window.geometry() && waited < 1000; waited += 50) LetPaint(50);
+  const QRect frame = Window.frameGeometry();
+  return Window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+}
 
 // The picture file named by the first argument; null, after printing the usage, without one.
 inline const char* PictureFileArgument(int argc, char** argv) {
@@ -17,7 +45,6 @@ inline const char* PictureFileArgument(int argc, char** argv) {
 // Shows the window, lets it finish painting all its controls, and saves a picture of it.
 inline int Photograph(QWidget& Window, const char* FileName) {
   Window.show();
-  QTimer::singleShot(300, qApp, &QCoreApplication::quit);
-  QCoreApplication::exec();
-  return Window.grab().save(FileName) ? 0 : 1;
+  LetPaint(300);
+  return FramedPicture(Window).save(FileName) ? 0 : 1;
 }

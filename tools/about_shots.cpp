@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Photograph.h"
 #include "shellui/uAbout.h"
 #include "shellui/uCommon.h"
 #include "ui/uDApplication.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr int AnimationMs = 1500;
 
 bool Save(const std::string& FileName) {
-  const bool saved = fAbout && fAbout->grab().save(QString::fromStdString(FileName));
+  const bool saved = fAbout && FramedPicture(*fAbout).save(QString::fromStdString(FileName));
   std::printf("%s\n", FileName.c_str());
   return saved;
 }

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "Photograph.h"
 #include "files/uFiles.h"
 #include "ui/uDApplication.h"
 #include "ui/uDButton.h"
@@ -13,7 +14,7 @@
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   TDApplication application(argc, argv);
-  InitPaths();
+  LoadLanguage();
   TDForm owner("fMain");
   TColor color = clSkyBlue;
   GetColor("Enter color", color, clBtnFace, [](TColor) {});

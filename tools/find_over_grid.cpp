@@ -1,13 +1,11 @@
 // Shows a grid of sound events with the find dialog over it, filtering by an abbreviation, and
 // saves a picture of the two to the file named by the first argument.
 #include <QComboBox>
-#include <QEventLoop>
-#include <QPainter>
-#include <QPixmap>
-#include <QTimer>
+#include <QScreen>
 #include <array>
 #include <cstdio>
 
+#include "Photograph.h"
 #include "ui/fFind.h"
 #include "ui/uDApplication.h"
 #include "ui/uDView.h"
@@ -36,6 +34,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
     return 2;
   }
+  LoadLanguage();
   TDForm form("fSounds");
   form.SetCaption("Sounds");
   form.SetClientSize(520, 300);
@@ -61,21 +60,8 @@ int main(int argc, char** argv) {
   dialog.move(300, 200);
   dialog.show();
   dialog.cbPattern->setEditText("u f");
-  // Let both windows finish painting before they are photographed. Not through the
-  // application's quit, which would close the dialog and with it the filter.
-  QEventLoop painting;
-  QTimer::singleShot(400, &painting, &QEventLoop::quit);
-  painting.exec();
-  // Both windows in one picture, the dialog where it stands over the grid.
-  const QRect area = form.geometry().united(dialog.geometry());
-  QPixmap picture(area.size());
-  picture.fill(Qt::darkGray);
-  QPainter canvas(&picture);
-  canvas.drawPixmap(form.geometry().topLeft() - area.topLeft(), form.grab());
-  const QRect dialogArea(dialog.geometry().topLeft() - area.topLeft(), dialog.size());
-  canvas.drawPixmap(dialogArea.topLeft(), dialog.grab());
-  canvas.setPen(Qt::black);
-  canvas.drawRect(dialogArea.adjusted(0, 0, -1, -1));
-  canvas.end();
-  return picture.save(argv[1]) ? 0 : 1;
+  LetPaint(400);
+  // Both windows in one picture, as the screen shows the dialog over the grid.
+  const QRect area = form.frameGeometry().united(dialog.frameGeometry());
+  return form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(argv[1]) ? 0 : 1;
 }

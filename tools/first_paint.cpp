@@ -11,8 +11,10 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "Photograph.h"
 #include "app/uMain.h"
 #include "shellui/uCommon.h"
+#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 
 namespace {
@@ -44,7 +46,8 @@ class TFirstPaint : public QObject {
   bool eventFilter(QObject* Watched, QEvent* Event) override {
     if (Event->type() == QEvent::Paint && !Painted) {
       Painted = true;
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+      // Not quit, which would close the window before its picture is taken.
+      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     }
     return QObject::eventFilter(Watched, Event);
   }
@@ -71,12 +74,10 @@ int main(int argc, char** argv) {
   std::printf("%.1f\n", SinceProcessStart());
   int result = 0;
   if (shotFile) {
-    // Let the window finish painting all its controls before the screen is read.
-    QTimer::singleShot(300, qApp, &QCoreApplication::quit);
-    application.exec();
-    // Qt's own rendering of the shown window: reading it back from the X server under xvfb gave
-    // only black pixels.
-    const QPixmap shot = fMain->grab();
+    // The window alone, as it stands once the splash has gone and all its controls are painted.
+    HideSplashScreen(true);
+    LetPaint(300);
+    const QPixmap shot = FramedPicture(*fMain);
     if (!shot.save(shotFile)) result = 1;
   }
   CommonFree();

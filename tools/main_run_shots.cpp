@@ -11,27 +11,22 @@
 #include <memory>
 #include <string>
 
+#include "Photograph.h"
 #include "ChosenFile.h"
 #include "app/uMain.h"
 #include "shellui/uCommon.h"
 #include "ui/uDApplication.h"
 
 namespace {
-// Lets the window work and paint for Ms milliseconds.
-void Wait(int Ms) {
-  QTimer::singleShot(Ms, qApp, &QCoreApplication::quit);
-  QCoreApplication::exec();
-}
-
 bool Save(QWidget& Window, const std::string& FileName) {
-  const bool saved = Window.grab().save(QString::fromStdString(FileName));
+  const bool saved = FramedPicture(Window).save(QString::fromStdString(FileName));
   if (saved) std::printf("%s\n", FileName.c_str());
   return saved;
 }
 
 void WaitForTheRunToEnd() {
-  while (fMain->Running()) Wait(50);
-  Wait(100);
+  while (fMain->Running()) LetPaint(50);
+  LetPaint(100);
 }
 
 void ReadTree(const std::filesystem::path& File) {
@@ -48,7 +43,7 @@ bool ShootProgress(const std::filesystem::path& Folder, const std::string& Pictu
   }
   ReadTree(big);
   // The progress line comes after half a second.
-  Wait(900);
+  LetPaint(900);
   const bool saved = Save(*fMain, Picture);
   QTest::mouseClick(fMain->ButtonStop, Qt::LeftButton);
   WaitForTheRunToEnd();
@@ -106,7 +101,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<TFileDialog> openDialog = std::move(fMain->OpenDialog1);
   fMain->resize(620, 480);
   fMain->show();
-  Wait(300);
+  LetPaint(300);
   const bool saved = ShootProgress(folder, prefix + "-progress.png") &&
                      ShootFeedback(folder, prefix + "-feedback.png") &&
                      ShootOpenDialog(std::move(openDialog), prefix + "-open.png");

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "Photograph.h"
 #include "core/uLogger.h"
 #include "files/uFiles.h"
 #include "shell/uGlobalOptions.h"
@@ -43,7 +44,7 @@ bool SaveScreen(const char* File) {
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   TDApplication application(argc, argv);
-  InitPaths();
+  LoadLanguage();
   TQuietLog log;
   MainLog = &log;
   TDForm form("fMain");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "Photograph.h"
 #include "shell/uProjectInfo.h"
 #include "shell/uWebUpdate.h"
 #include "shellui/uCommon.h"
@@ -26,7 +27,7 @@ void Photograph(const std::string& FileName, const std::function<void()>& Show) 
       Saved = false;
       return;
     }
-    if (!dialog->grab().save(QString::fromStdString(FileName))) Saved = false;
+    if (!FramedPicture(*dialog).save(QString::fromStdString(FileName))) Saved = false;
     std::printf("%s\n", FileName.c_str());
     dialog->close();
   });

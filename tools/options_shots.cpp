@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   TDApplication application(argc, argv);
-  InitPaths();
+  LoadLanguage();
   TDForm owner("fShotOwner");
   TfOptions global(&owner, "Global Options", GlobalOptions, GlobalParams, GlobalOptionChanged, {});
   if (Photograph(global, argv[1]) != 0) return 1;

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "Photograph.h"
 #include "platform/SdlWaveOutput.h"
 #include "shell/uSounds.h"
 #include "shellui/uCommon.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   QTimer::singleShot(300, [&] {
     dialog->DViewSounds->Select(0, 0, Qt::NoModifier);
     dialog->DoAction(saPreview);
-    saved = dialog->grab().save(argv[1]);
+    saved = FramedPicture(*dialog).save(argv[1]);
     QApplication::quit();
   });
   application.exec();

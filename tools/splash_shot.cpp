@@ -1,6 +1,7 @@
 // The splash screen as start-up shows it, photographed for the screenshot command.
 #include <QPixmap>
 
+#include "Photograph.h"
 #include "files/uFiles.h"
 #include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
@@ -8,10 +9,9 @@
 int main(int argc, char** argv) {
   TDApplication application(argc, argv);
   if (argc < 2) return 2;
-  InitPaths();
+  LoadLanguage();
   ShowSplashScreen();
-  // Qt's own rendering of the window: reading the X server back under xvfb gives black pixels.
-  const bool saved = fSplash->grab().save(argv[1]);
+  const bool saved = Photograph(*fSplash, argv[1]) == 0;
   HideSplashScreen(true);
   delete fSplash;
   return saved ? 0 : 1;

@@ -2,12 +2,14 @@
 // to the file named by the first argument.
 #include <QTimer>
 
+#include "Photograph.h"
 #include "platform/SystemInfo.h"
 #include "ui/uDApplication.h"
 #include "ui/uSysInfo.h"
 
 int main(int argc, char** argv) {
   TDApplication application(argc, argv);
+  LoadLanguage();
   GatherSystemInfo();
   fSysInfo = new TfSysInfo(nullptr);
   fSysInfo->Fill(SysInfo());
@@ -18,9 +20,8 @@ int main(int argc, char** argv) {
     GatherSystemInfo();
     RefreshSystemInfo();
   });
-  QTimer::singleShot(1300, qApp, &QCoreApplication::quit);
-  application.exec();
-  const bool saved = argc > 1 && fSysInfo->grab().save(argv[1]);
+  LetPaint(1300);
+  const bool saved = argc > 1 && FramedPicture(*fSysInfo).save(argv[1]);
   delete fSysInfo;
   return saved ? 0 : 1;
 }

@@ -5,10 +5,10 @@
 #include <stdlib.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <string>
 
+#include "Photograph.h"
 #include "TreeShapes.h"
 #include "shellui/uCommon.h"
 #include "solver/uTreeSolver.h"
@@ -18,9 +18,8 @@
 namespace {
 // Lets the window paint, then saves it.
 bool Shoot(QWidget& Window, const std::string& FileName) {
-  QTimer::singleShot(200, qApp, &QCoreApplication::quit);
-  QCoreApplication::exec();
-  const bool saved = Window.grab().save(QString::fromStdString(FileName));
+  LetPaint(200);
+  const bool saved = FramedPicture(Window).save(QString::fromStdString(FileName));
   std::printf("%s\n", FileName.c_str());
   return saved;
 }

@@ -18,7 +18,7 @@ namespace {
 bool Saved = true;
 
 void Save(QWidget& Window, const std::string& FileName) {
-  if (!Window.grab().save(QString::fromStdString(FileName))) Saved = false;
+  if (!FramedPicture(Window).save(QString::fromStdString(FileName))) Saved = false;
   std::printf("%s\n", FileName.c_str());
 }
 

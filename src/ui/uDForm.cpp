@@ -167,6 +167,12 @@ void TDForm::SetOuterBounds(QRect Bounds) {
   ApplyOuterBounds(Bounds);
 }
 
+void TDForm::SetOuterPosition(QPoint TopLeft) {
+  if (FPendingOuterBounds) FPendingOuterBounds->moveTopLeft(TopLeft);
+  move(TopLeft);
+  KeepOnScreen();
+}
+
 void TDForm::ApplyOuterBounds(QRect Bounds) {
   const QMargins margins = FrameMargins();
   // A window's position is that of its frame; its size that of its inside.
@@ -186,6 +192,9 @@ void TDForm::ApplyPendingOuterBounds() {
     return;
   }
   ApplyOuterBounds(bounds);
+  // Bounds stored with a frame of another size may leave the client area short of the fitted
+  // design: it grows back to hold the controls.
+  if (FDesignFitted) GrowToHoldControls(FClient->size(), FFitMargin);
 }
 
 void TDForm::ClientResized() {
@@ -415,6 +424,8 @@ int TextWidthNeeded(QWidget& Control) {
 
 void TDForm::FitDesign() {
   const QList<QWidget*> controls = DesignedControls();
+  // Without controls there is no layout to scale: the size is the content's (a splash picture).
+  if (controls.isEmpty()) return;
   const QSize designed = FClient->size();
   const QRect extent = ControlsExtent(controls);
   // The room the design leaves right of and below its controls; none without controls.
@@ -428,9 +439,10 @@ void TDForm::FitDesign() {
   WidenForTexts();
   // A form that lays its controls out by its size does so before its extent is measured.
   Resized();
+  FFitMargin = QSize(qRound(margin.width() * scale.width()), qRound(margin.height() * scale.height()));
   GrowToHoldControls(FSizeGiven ? designed : QSize(qRound(designed.width() * scale.width()),
                                                       qRound(designed.height() * scale.height())),
-                     QSize(qRound(margin.width() * scale.width()), qRound(margin.height() * scale.height())));
+                     FFitMargin);
 }
 
 QRect TDForm::ScaleRect(QRect Designed, QSizeF Scale) {

@@ -84,6 +84,8 @@ class TDForm : public QWidget {
   // Kept within the size limits and the monitor's work area. Before the frame is known (a
   // window not yet shown) the size is corrected once the frame appears.
   void SetOuterBounds(QRect Bounds);
+  // The frame's top-left point, within the work area; the size stays.
+  void SetOuterPosition(QPoint TopLeft);
 
   // How much larger than designed the layout is drawn for Font (see the .cpp for the metrics).
   static QSizeF DesignScale(const QFont& Font);
@@ -161,6 +163,8 @@ class TDForm : public QWidget {
   // The size came from the settings or the owner: the design does not set it.
   bool FSizeGiven = false;
   bool FCenterWhenFitted = false;
+  // The room the design leaves right of and below its controls, at the form's scale.
+  QSize FFitMargin;
   void FitDesign();
   void ScaleDesign(QSizeF Scale);
   void WidenForTexts();

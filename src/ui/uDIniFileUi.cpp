@@ -10,6 +10,17 @@
 
 namespace {
 std::string KeyOf(const QWidget& Control) { return ComponentNameToKey(Control.objectName().toStdString()); }
+
+// A size the settings do not give stays the design's: that of the client area, which the frame
+// then goes around rather than being taken out of it.
+void PlaceForm(TDIniFile& IniFile, TDForm& Form, QRect Bounds) {
+  const std::string section = Form.Name();
+  if (Form.Sizeable() && IniFile.ValueExists(section, "Width") && IniFile.ValueExists(section, "Height")) {
+    Form.SetOuterBounds(Bounds);
+    return;
+  }
+  Form.SetOuterPosition(Bounds.topLeft());
+}
 }  // namespace
 
 void RWFormPos(TDIniFile& IniFile, TDForm& Form, bool Save) {
@@ -37,7 +48,7 @@ void RWFormPos(TDIniFile& IniFile, TDForm& Form, bool Save) {
       IniFile.RWNum(section, "Left", left, Save);
       IniFile.RWNum(section, "Top", top, Save);
     }
-    if (!Save) Form.SetOuterBounds(QRect(left, top, width, height));
+    if (!Save) PlaceForm(IniFile, Form, QRect(left, top, width, height));
   }
   if (!Save && Form.Sizeable()) Form.SetWindowState(state);
 }
