@@ -345,7 +345,9 @@ void TDBitmap::AssignBitmap(const TDBitmap& Source) {
 
 void TDBitmap::CopyFromBitmap(const QImage& Source) {
   const QImage image = Source.format() == QImage::Format_RGB32 ? Source : Source.convertToFormat(QImage::Format_RGB32);
-  SetSize(image.width(), image.height(), clNone);
+  std::int32_t scale = std::max(1, qRound(image.devicePixelRatio()));
+  if (image.width() % scale != 0 || image.height() % scale != 0) scale = 1;
+  SetSize(image.width() / scale, image.height() / scale, clNone, scale);
   if (Empty()) return;
   for (std::int32_t y = 0; y < FHeight; ++y)
     std::memcpy(GetPixAddr(0, y), image.constScanLine(y), std::size_t(FByteX));

@@ -78,6 +78,7 @@ class TDBitmap {
   TColor PixelToColor(TPixel P) const;
 
   void AssignBitmap(const TDBitmap& Source);
+  // The image's device pixel ratio, to the nearest whole number that divides its size, is the scale.
   void CopyFromBitmap(const QImage& Source);
   void CopyToBitmap(QImage& Dest) const;
   void SwapChannels();

@@ -536,5 +536,17 @@ TEST(BitmapTest, AtScaleTwoGradientsAndPaintersWorkOnThePixels) {
   EXPECT_EQ(At(two, 4, 3) & 0xFFFFFF, 0x0A141Eu);
   EXPECT_NE(At(two, 2, 2) & 0xFFFFFF, 0x0A141Eu);
   EXPECT_NE(At(two, 5, 2) & 0xFFFFFF, 0x0A141Eu);
+
+  // An image of ratio 2 comes back as a bitmap of scale 2; one whose size is odd at scale 1.
+  TDBitmap copy;
+  copy.CopyFromBitmap(image);
+  EXPECT_EQ(copy.Scale(), 2);
+  EXPECT_EQ(copy.Width(), 8);
+  EXPECT_EQ(At(copy, 3, 2) & 0xFFFFFF, 0x0A141Eu);
+  QImage odd(5, 4, QImage::Format_RGB32);
+  odd.setDevicePixelRatio(2);
+  copy.CopyFromBitmap(odd);
+  EXPECT_EQ(copy.Scale(), 1);
+  EXPECT_EQ(copy.Width(), 5);
 }
 }  // namespace
