@@ -261,15 +261,19 @@ void TDBitmap::TFreePixels::operator()(TPixel* P) const { std::free(P); }
 
 QImage TDBitmap::Image() const {
   if (Empty()) return QImage();
-  return QImage(Data(), FWidth, FHeight, qsizetype(FByteX), QImage::Format_RGB32);
+  QImage image(Data(), FWidth, FHeight, qsizetype(FByteX), QImage::Format_RGB32);
+  if (FScale != 1) image.setDevicePixelRatio(FScale);
+  return image;
 }
 
-void TDBitmap::SetSize(std::int32_t NewWidth, std::int32_t NewHeight, TColor FillColor) {
-  NewWidth = std::clamp(NewWidth, 0, MaxWidth);
-  NewHeight = std::clamp(NewHeight, 0, MaxHeight);
-  if (NewWidth == FWidth && NewHeight == FHeight) return;
+void TDBitmap::SetSize(std::int32_t NewWidth, std::int32_t NewHeight, TColor FillColor, std::int32_t NewScale) {
+  NewScale = std::clamp(NewScale, 1, 16);
+  NewWidth = std::clamp(NewWidth, 0, MaxWidth / NewScale) * NewScale;
+  NewHeight = std::clamp(NewHeight, 0, MaxHeight / NewScale) * NewScale;
+  if (NewWidth == FWidth && NewHeight == FHeight && NewScale == FScale) return;
   FPixels.reset();
   FWidth = FHeight = 0;
+  FScale = 1;
   FByteX = 0;
   FClipRect = {};
   const std::size_t count = std::size_t(NewWidth) * std::size_t(NewHeight);
@@ -285,16 +289,40 @@ void TDBitmap::SetSize(std::int32_t NewWidth, std::int32_t NewHeight, TColor Fil
   }
   FWidth = NewWidth;
   FHeight = NewHeight;
+  FScale = NewScale;
   FByteX = std::uint32_t(NewWidth) * 4;
   ResetClipRect();
 }
 
 void TDBitmap::SetClipRect(const TDRect& Rect) {
-  FClipRect = Ordered(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+  FClipRect = PixelRect(Ordered(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom));
   if (!ClipTo(FClipRect, {0, 0, FWidth - 1, FHeight - 1})) FClipRect = {};
 }
 
 void TDBitmap::ResetClipRect() { FClipRect = {0, 0, FWidth - 1, FHeight - 1}; }
+
+TDRect TDBitmap::PixelRect(const TDRect& Units) const {
+  if (FScale == 1) return Units;
+  const auto pixel = [&](std::int64_t Unit, std::int64_t Offset) {
+    return std::int32_t(std::clamp<std::int64_t>(Unit * FScale + Offset, INT32_MIN, INT32_MAX));
+  };
+  return {pixel(Units.Left, 0), pixel(Units.Top, 0), pixel(Units.Right + 1, -1), pixel(Units.Bottom + 1, -1)};
+}
+
+void TDBitmap::FillUnits(const TDRect& Units, TPixel Pixel, TEffect Effect, bool SkipTransparent) {
+  TDRect r = PixelRect(Units);
+  if (!ClipTo(r, FClipRect)) return;
+  for (std::int32_t y = r.Top; y <= r.Bottom; ++y)
+    FillRow(GetPixAddr(r.Left, y), r.Right - r.Left + 1, Pixel, Effect, SkipTransparent);
+}
+
+const TDBitmap& TDBitmap::AtOwnScale(const TDBitmap& Source, TDBitmap& Holder) const {
+  if (Source.FScale == FScale) return Source;
+  // A whole multiple is an exact copy of each pixel, as a picture shows magnified.
+  Holder.Resize(Source.Width() * FScale, Source.Height() * FScale, {}, &Source);
+  Holder.FScale = FScale;
+  return Holder;
+}
 
 TPixel TDBitmap::ColorToPixel(TColor C) const {
   const auto c = TPixel(ColorToRGB(C));
@@ -309,7 +337,7 @@ TColor TDBitmap::PixelToColor(TPixel P) const {
 
 void TDBitmap::AssignBitmap(const TDBitmap& Source) {
   if (&Source == this) return;
-  SetSize(Source.FWidth, Source.FHeight, clNone);
+  SetSize(Source.Width(), Source.Height(), clNone, Source.FScale);
   if (FPixels && Source.FPixels) std::copy_n(Source.FPixels.get(), std::size_t(FWidth) * std::size_t(FHeight), FPixels.get());
   Transparent = Source.Transparent;
   TransparentColor = Source.TransparentColor;
@@ -317,7 +345,9 @@ void TDBitmap::AssignBitmap(const TDBitmap& Source) {
 
 void TDBitmap::CopyFromBitmap(const QImage& Source) {
   const QImage image = Source.format() == QImage::Format_RGB32 ? Source : Source.convertToFormat(QImage::Format_RGB32);
-  SetSize(image.width(), image.height(), clNone);
+  std::int32_t scale = std::max(1, qRound(image.devicePixelRatio()));
+  if (image.width() % scale != 0 || image.height() % scale != 0) scale = 1;
+  SetSize(image.width() / scale, image.height() / scale, clNone, scale);
   if (Empty()) return;
   for (std::int32_t y = 0; y < FHeight; ++y)
     std::memcpy(GetPixAddr(0, y), image.constScanLine(y), std::size_t(FByteX));
@@ -361,22 +391,13 @@ void TDBitmap::CopyRow(TPixel* Row, const TPixel* Source, std::int32_t Count, TE
 }
 
 void TDBitmap::Pix(std::int32_t X, std::int32_t Y, TColor Color, TEffect Effect) {
-  if (Effect == ef00 || Color == clNone || X < FClipRect.Left || X > FClipRect.Right || Y < FClipRect.Top ||
-      Y > FClipRect.Bottom)
-    return;
-  FillRuns[Effect](GetPixAddr(X, Y), ColorToPixel(Color), 1);
+  if (Effect == ef00 || Color == clNone) return;
+  FillUnits({X, Y, X, Y}, ColorToPixel(Color), Effect, false);
 }
 
 void TDBitmap::Line(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, TColor Color, TEffect Effect) {
   if (Effect == ef00 || Color == clNone || Empty()) return;
-  if (Y1 == Y2 || X1 == X2) {
-    TDRect run = Ordered(X1, Y1, X2, Y2);
-    if (!ClipTo(run, FClipRect)) return;
-    const TPixel pixel = ColorToPixel(Color);
-    for (std::int32_t y = run.Top; y <= run.Bottom; ++y)
-      FillRuns[Effect](GetPixAddr(run.Left, y), pixel, std::size_t(run.Right - run.Left + 1));
-    return;
-  }
+  if (Y1 == Y2 || X1 == X2) return FillUnits(Ordered(X1, Y1, X2, Y2), ColorToPixel(Color), Effect, false);
   // Midpoint method along the major axis; at an exact tie the minor axis does not step.
   const TColor rgb = ColorToRGB(Color);
   const std::int64_t dx = std::abs(std::int64_t(X2) - X1), dy = std::abs(std::int64_t(Y2) - Y1);
@@ -407,18 +428,14 @@ void TDBitmap::Border(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::in
 
 void TDBitmap::Bar(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, TColor Color, TEffect Effect) {
   if (Effect == ef00 || Color == clNone || Empty()) return;
-  TDRect r = Ordered(X1, Y1, X2, Y2);
-  if (!ClipTo(r, FClipRect)) return;
-  const TPixel pixel = ColorToPixel(Color);
-  for (std::int32_t y = r.Top; y <= r.Bottom; ++y)
-    FillRow(GetPixAddr(r.Left, y), r.Right - r.Left + 1, pixel, Effect, Transparent);
+  FillUnits(Ordered(X1, Y1, X2, Y2), ColorToPixel(Color), Effect, Transparent);
 }
 
 void TDBitmap::Bar(const TDRect& Rect, TColor Color, TEffect Effect) {
   Bar(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Color, Effect);
 }
 
-void TDBitmap::Bar(TColor Color, TEffect Effect) { Bar(0, 0, FWidth - 1, FHeight - 1, Color, Effect); }
+void TDBitmap::Bar(TColor Color, TEffect Effect) { Bar(0, 0, Width() - 1, Height() - 1, Color, Effect); }
 
 void TDBitmap::Border3D(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, TColor TopLeft,
                         TColor BottomRight, std::int32_t LineCount, TEffect Effect) {
@@ -443,7 +460,7 @@ void TDBitmap::Border3D(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
 }
 
 void TDBitmap::Border3D(TColor TopLeft, TColor BottomRight, std::int32_t LineCount, TEffect Effect) {
-  Border3D(0, 0, FWidth - 1, FHeight - 1, TopLeft, BottomRight, LineCount, Effect);
+  Border3D(0, 0, Width() - 1, Height() - 1, TopLeft, BottomRight, LineCount, Effect);
 }
 
 void TDBitmap::BarBorder(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, TColor Color,
@@ -455,16 +472,23 @@ void TDBitmap::BarBorder(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std:
 
 void TDBitmap::Bmp(std::int32_t X, std::int32_t Y, const TDBitmap& Source, const TDRect& SourceRect, TEffect Effect) {
   if (Effect == ef00 || Empty() || Source.Empty()) return;
+  TDBitmap holder;
+  const TDBitmap& source = AtOwnScale(Source, holder);
+  BmpPixels(std::int64_t(X) * FScale, std::int64_t(Y) * FScale, source,
+            source.PixelRect(Ordered(SourceRect.Left, SourceRect.Top, SourceRect.Right, SourceRect.Bottom)), Effect);
+}
+
+void TDBitmap::BmpPixels(std::int64_t X, std::int64_t Y, const TDBitmap& Source, const TDRect& SourcePixels,
+                         TEffect Effect) {
   if (&Source == this) {
     TDBitmap copy;
     copy.AssignBitmap(*this);
     copy.FClipRect = FClipRect;
-    Bmp(X, Y, copy, SourceRect, Effect);
+    BmpPixels(X, Y, copy, SourcePixels, Effect);
     return;
   }
-  const TDRect wanted = Ordered(SourceRect.Left, SourceRect.Top, SourceRect.Right, SourceRect.Bottom);
-  const std::int64_t shiftX = std::int64_t(X) - wanted.Left, shiftY = std::int64_t(Y) - wanted.Top;
-  TDRect s = wanted;
+  const std::int64_t shiftX = X - SourcePixels.Left, shiftY = Y - SourcePixels.Top;
+  TDRect s = SourcePixels;
   if (!ClipTo(s, Source.FClipRect)) return;
   const std::int64_t left = std::max<std::int64_t>(s.Left + shiftX, FClipRect.Left);
   const std::int64_t top = std::max<std::int64_t>(s.Top + shiftY, FClipRect.Top);
@@ -480,15 +504,19 @@ void TDBitmap::Bmp(std::int32_t X, std::int32_t Y, const TDBitmap& Source, const
 }
 
 void TDBitmap::Bmp(std::int32_t X, std::int32_t Y, const TDBitmap& Source, TEffect Effect) {
-  Bmp(X, Y, Source, {0, 0, Source.FWidth - 1, Source.FHeight - 1}, Effect);
+  Bmp(X, Y, Source, {0, 0, Source.Width() - 1, Source.Height() - 1}, Effect);
 }
 
 void TDBitmap::Texture(const TDBitmap& Source, TEffect Effect) {
   if (Effect == ef00 || Empty() || Source.Empty()) return;
-  const std::int32_t columns = (FWidth + Source.FWidth - 1) / Source.FWidth;
-  const std::int32_t rows = (FHeight + Source.FHeight - 1) / Source.FHeight;
+  TDBitmap holder;
+  const TDBitmap& tile = AtOwnScale(Source, holder);
+  const std::int32_t columns = (FWidth + tile.FWidth - 1) / tile.FWidth;
+  const std::int32_t rows = (FHeight + tile.FHeight - 1) / tile.FHeight;
+  const TDRect whole{0, 0, tile.FWidth - 1, tile.FHeight - 1};
   for (std::int32_t ty = 0; ty < rows; ++ty)
-    for (std::int32_t tx = 0; tx < columns; ++tx) Bmp(tx * Source.FWidth, ty * Source.FHeight, Source, Effect);
+    for (std::int32_t tx = 0; tx < columns; ++tx)
+      BmpPixels(std::int64_t(tx) * tile.FWidth, std::int64_t(ty) * tile.FHeight, tile, whole, Effect);
 }
 
 void TDBitmap::TextureRect(const TDBitmap& Source, const TDRect& Rect, TEffect Effect) {
@@ -501,7 +529,7 @@ void TDBitmap::TextureRect(const TDBitmap& Source, const TDRect& Rect, TEffect E
 void TDBitmap::GenerateRGB(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::uint8_t Style,
                            const TColor (&Colors)[4], TEffect Effect, std::uint32_t Shift, const TProgress& Progress) {
   if (Effect == ef00 || Empty()) return;
-  TDRect r = Ordered(X1, Y1, X2, Y2);
+  TDRect r = PixelRect(Ordered(X1, Y1, X2, Y2));
   if (!ClipTo(r, FClipRect)) return;
   std::int64_t channels[4][3];
   for (int k = 0; k < 4; ++k) {
@@ -511,17 +539,17 @@ void TDBitmap::GenerateRGB(std::int32_t X1, std::int32_t Y1, std::int32_t X2, st
   const std::int64_t w = std::int64_t(r.Right) - r.Left + 1, h = std::int64_t(r.Bottom) - r.Top + 1;
   TGradient gradient(Style, channels, w, h);
   std::vector<TPixel> row(static_cast<std::size_t>(w));
-  const std::int64_t x0 = Shift % w;
+  const std::int64_t shift = std::int64_t(Shift) * FScale, x0 = shift % w;
   for (std::int64_t offset = 0; offset < h; ++offset) {
     if (Progress && Progress(std::uint32_t(offset * 1024 / h), std::uint32_t(offset * 1024 % h))) return;
-    if (offset == 0 || !gradient.RowsAlike()) gradient.Row((offset + Shift) % h, x0, row.data());
+    if (offset == 0 || !gradient.RowsAlike()) gradient.Row((offset + shift) % h, x0, row.data());
     CopyRow(GetPixAddr(r.Left, r.Top + std::int32_t(offset)), row.data(), std::int32_t(w), Effect, Transparent, false, 0);
   }
 }
 
 void TDBitmap::GenerateRGB(std::uint8_t Style, const TColor (&Colors)[4], TEffect Effect, std::uint32_t Shift,
                            const TProgress& Progress) {
-  GenerateRGB(0, 0, FWidth - 1, FHeight - 1, Style, Colors, Effect, Shift, Progress);
+  GenerateRGB(0, 0, Width() - 1, Height() - 1, Style, Colors, Effect, Shift, Progress);
 }
 
 void TDBitmap::FormBitmap(TColor Color) {
@@ -580,6 +608,7 @@ void TDBitmap::Resize(std::int32_t NewWidth, std::int32_t NewHeight, const TProg
   FPixels = std::move(result.FPixels);
   FWidth = result.FWidth;
   FHeight = result.FHeight;
+  FScale = result.FScale;
   FByteX = result.FByteX;
   ResetClipRect();
 }
@@ -593,32 +622,35 @@ void TDBitmap::RotatedBmp(std::int32_t CenterX2, std::int32_t CenterY2, const TD
     RotatedBmp(CenterX2, CenterY2, copy, Angle, Effect);
     return;
   }
+  TDBitmap holder;
+  const TDBitmap& source = AtOwnScale(Source, holder);
+  const std::int64_t cx2 = std::int64_t(CenterX2) * FScale, cy2 = std::int64_t(CenterY2) * FScale;
   const auto& sine = SineTable();
   const std::int64_t s = sine[std::size_t(Angle & 1023)], c = sine[std::size_t((Angle + 256) & 1023)];
-  const std::int64_t sw = Source.FWidth, sh = Source.FHeight;
+  const std::int64_t sw = source.FWidth, sh = source.FHeight;
   // Half extents of the turned source, in half pixels, rounded up.
   const std::int64_t ex = (std::abs(c) * sw + std::abs(s) * sh) / 32767 + 2;
   const std::int64_t ey = (std::abs(s) * sw + std::abs(c) * sh) / 32767 + 2;
-  TDRect r{std::int32_t(std::clamp<std::int64_t>((CenterX2 - ex) / 2 - 1, INT32_MIN, INT32_MAX)),
-           std::int32_t(std::clamp<std::int64_t>((CenterY2 - ey) / 2 - 1, INT32_MIN, INT32_MAX)),
-           std::int32_t(std::clamp<std::int64_t>((CenterX2 + ex) / 2 + 1, INT32_MIN, INT32_MAX)),
-           std::int32_t(std::clamp<std::int64_t>((CenterY2 + ey) / 2 + 1, INT32_MIN, INT32_MAX))};
+  TDRect r{std::int32_t(std::clamp<std::int64_t>((cx2 - ex) / 2 - 1, INT32_MIN, INT32_MAX)),
+           std::int32_t(std::clamp<std::int64_t>((cy2 - ey) / 2 - 1, INT32_MIN, INT32_MAX)),
+           std::int32_t(std::clamp<std::int64_t>((cx2 + ex) / 2 + 1, INT32_MIN, INT32_MAX)),
+           std::int32_t(std::clamp<std::int64_t>((cy2 + ey) / 2 + 1, INT32_MIN, INT32_MAX))};
   if (!ClipTo(r, FClipRect)) return;
   const std::int32_t width = r.Right - r.Left + 1;
   std::vector<TPixel> row(static_cast<std::size_t>(width));
   std::vector<std::uint8_t> skip(static_cast<std::size_t>(width));
-  const TPixel key = Source.TransparentPixel();
+  const TPixel key = source.TransparentPixel();
   const TCopyRun run = CopyRuns[Effect];
   for (std::int32_t y = r.Top; y <= r.Bottom; ++y) {
-    const std::int64_t dy = 2 * std::int64_t(y) + 1 - CenterY2, dx = 2 * std::int64_t(r.Left) + 1 - CenterX2;
+    const std::int64_t dy = 2 * std::int64_t(y) + 1 - cy2, dx = 2 * std::int64_t(r.Left) + 1 - cx2;
     // Source position in half pixels times 32768, from the source's top-left corner.
     std::int64_t u = dx * c - dy * s + sw * 32768, v = dx * s + dy * c + sh * 32768;
     for (std::int32_t i = 0; i < width; ++i, u += 2 * c, v += 2 * s) {
       const std::int64_t sx = u >> 16, sy = v >> 16;
       const bool inside = sx >= 0 && sx < sw && sy >= 0 && sy < sh;
-      const TPixel p = inside ? *Source.GetPixAddr(std::int32_t(sx), std::int32_t(sy)) : 0;
+      const TPixel p = inside ? *source.GetPixAddr(std::int32_t(sx), std::int32_t(sy)) : 0;
       row[std::size_t(i)] = p;
-      skip[std::size_t(i)] = !inside || (Source.Transparent && (p & ColorBytes) == key);
+      skip[std::size_t(i)] = !inside || (source.Transparent && (p & ColorBytes) == key);
     }
     TPixel* dest = GetPixAddr(r.Left, y);
     ForEachRun(
@@ -628,7 +660,7 @@ void TDBitmap::RotatedBmp(std::int32_t CenterX2, std::int32_t CenterY2, const TD
 }
 
 void TDBitmap::RotatedBmpCenter(const TDBitmap& Source, std::int32_t Angle, TEffect Effect) {
-  RotatedBmp(FWidth, FHeight, Source, Angle, Effect);
+  RotatedBmp(Width(), Height(), Source, Angle, Effect);
 }
 
 std::uint32_t TDBitmap::ColorCount(std::uint32_t Limit) const {

@@ -41,28 +41,35 @@ class TDBitmap {
   TDBitmap(const TDBitmap&) = delete;
   TDBitmap& operator=(const TDBitmap&) = delete;
 
-  std::int32_t Width() const { return FWidth; }
-  std::int32_t Height() const { return FHeight; }
+  // Pixels per unit of the drawing calls' coordinates: a control's bitmap on a screen of device
+  // pixel ratio 2 has 2, so that its drawing keeps the control's coordinates while pixels and text
+  // are made at device resolution. Pictures and files have 1.
+  std::int32_t Scale() const { return FScale; }
+  // In units; the pixel memory (Data, ByteX, GetPixAddr, GetClipRect) is Scale times larger.
+  std::int32_t Width() const { return FScale == 1 ? FWidth : FWidth / FScale; }
+  std::int32_t Height() const { return FScale == 1 ? FHeight : FHeight / FScale; }
   std::uint32_t ByteX() const { return FByteX; }
   // Scan line 0 (top); null when empty.
   std::uint8_t* Data() const { return reinterpret_cast<std::uint8_t*>(FPixels.get()); }
   // The first byte of the whole pixel block, which here is scan line 0.
   std::uint8_t* BlockStart() const { return Data(); }
-  // The pixel memory seen by Qt, without a copy; Qt writes 0xFF into the fourth byte.
+  // The pixel memory seen by Qt, without a copy, its device pixel ratio the scale, so that a
+  // painter on it draws in units; Qt writes 0xFF into the fourth byte.
   QImage Image() const;
 
   bool SwapRB = false;
   bool Transparent = false;
   TColor TransparentColor = clNone;
 
-  void SetSize(std::int32_t NewWidth, std::int32_t NewHeight, TColor FillColor);
+  // In units of the new scale.
+  void SetSize(std::int32_t NewWidth, std::int32_t NewHeight, TColor FillColor, std::int32_t NewScale = 1);
   bool Empty() const { return FWidth < 1 || FHeight < 1; }
   void Clear() { SetSize(0, 0, clNone); }
   TPixel* GetPixAddr(std::int32_t X, std::int32_t Y) const {
     return FPixels.get() + std::size_t(Y) * std::size_t(FWidth) + std::size_t(X);
   }
   const TDRect& GetClipRect() const { return FClipRect; }
-  // Ordered and cut to the bitmap.
+  // In units; ordered and cut to the bitmap.
   void SetClipRect(const TDRect& Rect);
   void ResetClipRect();
 
@@ -71,6 +78,7 @@ class TDBitmap {
   TColor PixelToColor(TPixel P) const;
 
   void AssignBitmap(const TDBitmap& Source);
+  // The image's device pixel ratio, to the nearest whole number that divides its size, is the scale.
   void CopyFromBitmap(const QImage& Source);
   void CopyToBitmap(QImage& Dest) const;
   void SwapChannels();
@@ -107,7 +115,7 @@ class TDBitmap {
   void GenerateRGB(std::uint8_t Style, const TColor (&Colors)[4], TEffect Effect, std::uint32_t Shift = 0,
                    const TProgress& Progress = {});
   void FormBitmap(TColor Color);
-  // Source null: resamples itself.
+  // In pixels, the result's scale 1. Source null: resamples itself.
   void Resize(std::int32_t NewWidth, std::int32_t NewHeight, const TProgress& Progress = {},
               const TDBitmap* Source = nullptr);
   // Angle in 1024ths of a turn, counter-clockwise on the screen; the source's centre lands on
@@ -126,8 +134,17 @@ class TDBitmap {
   };
   std::unique_ptr<TPixel, TFreePixels> FPixels;
   std::int32_t FWidth = 0, FHeight = 0;
+  std::int32_t FScale = 1;
   std::uint32_t FByteX = 0;
   TDRect FClipRect;
+
+  // The pixels covered by a rectangle in units, already ordered.
+  TDRect PixelRect(const TDRect& Units) const;
+  // Fills the pixels of a rectangle in units, cut to the clip rectangle.
+  void FillUnits(const TDRect& Units, TPixel Pixel, TEffect Effect, bool SkipTransparent);
+  // Source at this bitmap's scale: itself, or resampled into Holder.
+  const TDBitmap& AtOwnScale(const TDBitmap& Source, TDBitmap& Holder) const;
+  void BmpPixels(std::int64_t X, std::int64_t Y, const TDBitmap& Source, const TDRect& SourcePixels, TEffect Effect);
 
   TPixel TransparentPixel() const { return ColorToPixel(TransparentColor) & 0x00FFFFFFu; }
   void FillRow(TPixel* Row, std::int32_t Count, TPixel Source, TEffect Effect, bool SkipTransparent);

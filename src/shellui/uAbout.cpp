@@ -271,9 +271,9 @@ void TfAbout::AddParticle() {
 }
 
 void TfAbout::FillPicture(TDBitmap& Picture) {
-  if (Frame.Width() != Picture.Width() || Frame.Height() != Picture.Height()) {
+  if (Frame.Width() != Picture.Width() || Frame.Height() != Picture.Height() || Frame.Scale() != Picture.Scale()) {
     Frame.Clear();
-    Frame.SetSize(Picture.Width(), Picture.Height(), clBlack);
+    Frame.SetSize(Picture.Width(), Picture.Height(), clBlack, Picture.Scale());
   }
   if (Frame.Empty()) return;
   DrawFrame();

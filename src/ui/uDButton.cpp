@@ -12,6 +12,7 @@
 #include "gfx/uGraph.h"
 #include "shell/uGlobalOptions.h"
 #include "shell/uSounds.h"
+#include "ui/uDWinControl.h"
 
 TColor DefaultFrameColor, CancelFrameColor, DefaultCancelFrameColor;
 
@@ -204,7 +205,7 @@ void TDButton::paintEvent(QPaintEvent*) {
 }
 
 void TDButton::PaintFace(bool Pressed) {
-  FFace.SetSize(width(), height(), clBtnFace);
+  FFace.SetSize(width(), height(), clBtnFace, BitmapScale(*this));
   PlayPressSound(Pressed);
   if (!GlyphLoaded) LoadGlyph();
   const std::int32_t w = width(), h = height();

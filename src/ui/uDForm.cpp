@@ -18,6 +18,7 @@
 #include "shell/uGlobalOptions.h"
 #include "ui/uDApplication.h"
 #include "ui/uDButton.h"
+#include "ui/uDWinControl.h"
 #include "ui/uDLabel.h"
 #include "ui/uDView.h"
 
@@ -209,10 +210,12 @@ void TDForm::UpdateBackBitmap(bool Force) {
     BackBitmap.Clear();
     return;
   }
-  if (!Force && BackBitmap.Width() == ClientWidth() && BackBitmap.Height() == ClientHeight() && FColor == LastColor)
+  const std::int32_t scale = BitmapScale(*FClient);
+  if (!Force && BackBitmap.Width() == ClientWidth() && BackBitmap.Height() == ClientHeight() &&
+      BackBitmap.Scale() == scale && FColor == LastColor)
     return;
   BackBitmap.Clear();
-  BackBitmap.SetSize(ClientWidth(), ClientHeight(), FColor);
+  BackBitmap.SetSize(ClientWidth(), ClientHeight(), FColor, scale);
   LastColor = FColor;
   if (FBackground == baGradient && BackgroundTexture() && !BackBitmap.Empty()) BackBitmap.FormBitmap(FColor);
 }

@@ -434,22 +434,24 @@ void TDImage::DrawScaledPicture(std::int32_t X0, std::int32_t Y0) {
 }
 
 // As large as the picture or larger: each visible pixel copies its source pixel, so only the
-// visible part is scaled, whatever the zoom.
+// visible part is scaled, whatever the zoom; a bitmap of scale s has s x s pixels per content pixel.
 void TDImage::DrawReplicatedPicture(std::int64_t X0, std::int64_t Y0) {
   const auto [firstX, lastX] = VisibleSpan(X0, G.ContentWidth, G.ViewWidth);
   const auto [firstY, lastY] = VisibleSpan(Y0, G.ContentHeight, G.ViewHeight);
   if (firstX >= lastX || firstY >= lastY) return;
-  const auto columns = std::size_t(lastX - firstX);
+  const std::int64_t scale = Bitmap.Scale();
+  const auto columns = std::size_t((lastX - firstX) * scale);
   ColumnMap.resize(columns);
-  for (std::size_t i = 0; i < columns; ++i)
-    ColumnMap[i] = std::int32_t(FSourceRect.Left + SourceIndex(firstX + std::int64_t(i), G.SourceWidth, G.ContentWidth));
-  const bool oneToOne = G.ContentWidth == G.SourceWidth;
-  const auto destX = std::int32_t(X0 + firstX);
+  auto column = ColumnMap.begin();
+  for (std::int64_t cx = firstX; cx < lastX; ++cx)
+    column = std::fill_n(column, scale, std::int32_t(FSourceRect.Left + SourceIndex(cx, G.SourceWidth, G.ContentWidth)));
+  const bool oneToOne = G.ContentWidth == G.SourceWidth && scale == 1;
+  const auto destX = std::int32_t((X0 + firstX) * scale);
   std::int32_t lastSourceY = -1;
   TPixel* lastRow = nullptr;
-  for (std::int64_t cy = firstY; cy < lastY; ++cy) {
-    const auto sy = std::int32_t(FSourceRect.Top + SourceIndex(cy, G.SourceHeight, G.ContentHeight));
-    TPixel* row = Bitmap.GetPixAddr(destX, std::int32_t(Y0 + cy));
+  for (std::int64_t py = firstY * scale; py < lastY * scale; ++py) {
+    const auto sy = std::int32_t(FSourceRect.Top + SourceIndex(py / scale, G.SourceHeight, G.ContentHeight));
+    TPixel* row = Bitmap.GetPixAddr(destX, std::int32_t(Y0 * scale + py));
     if (sy == lastSourceY) {
       std::memcpy(row, lastRow, columns * sizeof(TPixel));
     } else if (oneToOne) {

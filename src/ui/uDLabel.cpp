@@ -121,7 +121,7 @@ TDBitmap& TDLabel::ClearTextBitmap() {
   if (!TextBitmap) TextBitmap = std::make_unique<TDBitmap>();
   // A fresh fill each time, so that no text of an earlier paint shows through.
   TextBitmap->Clear();
-  TextBitmap->SetSize(Bitmap.Width(), Bitmap.Height(), Color);
+  TextBitmap->SetSize(Bitmap.Width(), Bitmap.Height(), Color, Bitmap.Scale());
   TextBitmap->TransparentColor = Color;
   // Marked only after drawing: the bitmap's own routines leave pixels of a transparent colour alone.
   TextBitmap->Transparent = false;

@@ -1,10 +1,16 @@
 #include "ui/uDWinControl.h"
 
+#include <algorithm>
+
 #include "ui/uDForm.h"
 
 TBitmapCanvas::TBitmapCanvas(const TDBitmap& Bitmap, const TCanvasFont& Font)
     : Image(Bitmap.Image()), Painter(&Image) {
   SetCanvasFont(Painter, Font);
+}
+
+std::int32_t BitmapScale(const QWidget& Widget) {
+  return std::max(1, qRound(Widget.devicePixelRatioF()));
 }
 
 TDWinControl::TDWinControl(const std::string& Name, QWidget* Parent) : QWidget(Parent) {
@@ -28,7 +34,7 @@ std::string TDWinControl::FullName() const {
 }
 
 void TDWinControl::FillBitmap() {
-  Bitmap.SetSize(width(), height(), Color);
+  Bitmap.SetSize(width(), height(), Color, DeviceResolution ? BitmapScale(*this) : 1);
   BitmapFont = {font(), palette().color(foregroundRole())};
   NeedFill = false;
 }

@@ -22,6 +22,10 @@ class TBitmapCanvas {
   QPainter Painter;
 };
 
+// Pixels per unit of a widget's bitmap: its device pixel ratio to the nearest whole number, so
+// that bevels stay whole pixels while text and gradients are drawn at device resolution.
+std::int32_t BitmapScale(const QWidget& Widget);
+
 class TDWinControl : public QWidget {
  public:
   TDWinControl(const std::string& Name, QWidget* Parent);
@@ -37,6 +41,8 @@ class TDWinControl : public QWidget {
 
  protected:
   bool NeedFill = true;
+  // Off for content that writes the bitmap's pixels itself in units: Qt magnifies it then.
+  bool DeviceResolution = true;
   // The font of the bitmap's canvas, the control's own as of the last fill.
   TCanvasFont BitmapFont;
   // Sizes the bitmap to the control with its colour and gives its canvas the control's font;

@@ -195,11 +195,14 @@ TColor PanelColor(const QWidget& Panel) {
   return TColor(c.red() | c.green() << 8 | c.blue() << 16);
 }
 
-// The item's image over the key colour that the button's glyph leaves out, as a PNG loads.
+// The item's image over the key colour that the button's glyph leaves out, as a PNG loads; at the
+// button's scale, so that a dense screen gets the icon's larger sources.
 void CopyGlyph(const QAction& Item, TDButton& Button) {
-  QImage image(GlyphSize, GlyphSize, QImage::Format_RGB32);
+  const int scale = BitmapScale(Button);
+  QImage image(GlyphSize * scale, GlyphSize * scale, QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
   image.fill(ToQColor(AlphaBackground));
-  QPainter(&image).drawPixmap(0, 0, Item.icon().pixmap(GlyphSize));
+  QPainter(&image).drawPixmap(0, 0, Item.icon().pixmap(QSize(GlyphSize, GlyphSize), scale));
   TDBitmap glyph;
   glyph.CopyFromBitmap(image);
   glyph.Transparent = true;

@@ -40,6 +40,8 @@ std::string Count(std::int64_t Value) { return NumberToText(Value, 0, ofRegional
 TTreePictureView::TTreePictureView(const std::string& Name, QWidget* Parent) : TDImage(Name, Parent) {
   SetEnableZoom(true);
   HandScroll = true;
+  // The tree painter writes the bitmap's pixels itself, one per unit.
+  DeviceResolution = false;
 }
 
 void TTreePictureView::SetTree(const TTreeShape* Shape, const TTreeLayout* Layout) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <functional>
 #include <vector>
 
 #include "core/uMath.h"
@@ -434,5 +435,118 @@ TEST(BitmapTest, ArrowFacePointsWhereAsked) {
   };
   EXPECT_LT(width(top), width(bottom));
   EXPECT_EQ(At(b, 0, 0), b.ColorToPixel(clWhite));
+}
+// Drawing that does not depend on the resolution comes out on a bitmap of scale 2 as the same
+// drawing at scale 1 magnified, each pixel a block of 2 x 2: the calls take units.
+TEST(BitmapTest, AtScaleTwoEveryCallTakesUnitsAndCoversTheirPixels) {
+  TDBitmap glyph;
+  FillNumbered(glyph, 3, 2);
+  glyph.Transparent = true;
+  glyph.TransparentColor = glyph.PixelToColor(At(glyph, 1, 0));
+  TDBitmap doubledGlyph;
+  doubledGlyph.AssignBitmap(glyph);
+  doubledGlyph.Resize(6, 4);
+  TDBitmap glyphAtTwo;
+  glyphAtTwo.SetSize(3, 2, clNone, 2);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) *glyphAtTwo.GetPixAddr(x, y) = At(doubledGlyph, x, y);
+  glyphAtTwo.Transparent = true;
+  glyphAtTwo.TransparentColor = glyph.TransparentColor;
+  const struct {
+    const char* Name;
+    std::function<void(TDBitmap&)> Draw;
+  } cases[] = {
+      {"bar", [](TDBitmap& B) { B.Bar(2, 1, 9, 4, clRed, ef08); }},
+      {"whole bar", [](TDBitmap& B) { B.Bar(clBlue, ef16); }},
+      {"pixel", [](TDBitmap& B) { B.Pix(11, 9, clRed, ef16); }},
+      {"lines", [](TDBitmap& B) {
+         B.Line(0, 3, 11, 3, clRed, ef16);
+         B.Line(5, 0, 5, 9, clLime, ef12);
+         B.Line(1, 1, 10, 6, clBlue, ef16);
+       }},
+      {"borders", [](TDBitmap& B) {
+         B.Border3D(clWhite, clBlack, 2, ef16);
+         B.Border(3, 3, 8, 6, clRed, ef16);
+         B.BarBorder(4, 4, 7, 5, clBlue, ef16);
+       }},
+      {"clipped", [](TDBitmap& B) {
+         B.SetClipRect({3, 2, 7, 5});
+         B.Bar(0, 0, 11, 9, clRed, ef16);
+         B.ResetClipRect();
+       }},
+      {"arrow", [](TDBitmap& B) { B.ArrowFace({1, 1, 10, 8}, 3, true, false, clWhite, ef16); }},
+      {"picture of scale 1", [&](TDBitmap& B) {
+         B.Bmp(8, 7, glyph, ef16);
+         B.Bmp(-1, 0, glyph, {1, 0, 2, 1}, ef12);
+       }},
+      {"picture of scale 2", [&](TDBitmap& B) { B.Bmp(2, 3, B.Scale() == 2 ? glyphAtTwo : glyph, ef16); }},
+      {"texture", [&](TDBitmap& B) { B.TextureRect(glyph, {1, 1, 9, 8}, ef08); }},
+  };
+  for (const auto& c : cases) {
+    TDBitmap one, two;
+    one.SetSize(12, 10, clGray);
+    two.SetSize(12, 10, clGray, 2);
+    c.Draw(one);
+    c.Draw(two);
+    ASSERT_EQ(two.Width(), 12) << c.Name;
+    ASSERT_EQ(two.Height(), 10) << c.Name;
+    int wrong = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 24; ++x) wrong += At(two, x, y) != At(one, x / 2, y / 2);
+    EXPECT_EQ(wrong, 0) << c.Name;
+  }
+}
+
+// What does depend on it is made at the finer resolution: a gradient over the pixels, and what
+// Qt paints through the image, whose units are points.
+TEST(BitmapTest, AtScaleTwoGradientsAndPaintersWorkOnThePixels) {
+  TDBitmap two, fine;
+  two.SetSize(8, 6, clNone, 2);
+  fine.SetSize(16, 12, clNone);
+  const TColor colors[4] = {clRed, clLime, clBlue, clYellow};
+  two.GenerateRGB(1, 1, 6, 4, 15, colors, ef16, 3);
+  fine.GenerateRGB(2, 2, 13, 9, 15, colors, ef16, 6);
+  int wrong = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) wrong += At(two, x, y) != At(fine, x, y);
+  EXPECT_EQ(wrong, 0);
+  // Finer than a magnified gradient: neighbouring pixels of one unit differ.
+  EXPECT_NE(At(two, 2, 2), At(two, 3, 3));
+
+  // A turned picture of scale 1 is magnified first, then turned on the pixels.
+  TDBitmap glyph, doubledGlyph;
+  FillNumbered(glyph, 3, 2);
+  doubledGlyph.AssignBitmap(glyph);
+  doubledGlyph.Resize(6, 4);
+  two.RotatedBmpCenter(glyph, 256, ef16);
+  fine.RotatedBmpCenter(doubledGlyph, 256, ef16);
+  wrong = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) wrong += At(two, x, y) != At(fine, x, y);
+  EXPECT_EQ(wrong, 0);
+
+  QImage image = two.Image();
+  EXPECT_EQ(image.size(), QSize(16, 12));
+  EXPECT_EQ(image.devicePixelRatio(), 2);
+  {
+    QPainter painter(&image);
+    painter.fillRect(QRectF(1.5, 1, 1, 1), QColor(10, 20, 30));
+  }
+  EXPECT_EQ(At(two, 3, 2) & 0xFFFFFF, 0x0A141Eu);
+  EXPECT_EQ(At(two, 4, 3) & 0xFFFFFF, 0x0A141Eu);
+  EXPECT_NE(At(two, 2, 2) & 0xFFFFFF, 0x0A141Eu);
+  EXPECT_NE(At(two, 5, 2) & 0xFFFFFF, 0x0A141Eu);
+
+  // An image of ratio 2 comes back as a bitmap of scale 2; one whose size is odd at scale 1.
+  TDBitmap copy;
+  copy.CopyFromBitmap(image);
+  EXPECT_EQ(copy.Scale(), 2);
+  EXPECT_EQ(copy.Width(), 8);
+  EXPECT_EQ(At(copy, 3, 2) & 0xFFFFFF, 0x0A141Eu);
+  QImage odd(5, 4, QImage::Format_RGB32);
+  odd.setDevicePixelRatio(2);
+  copy.CopyFromBitmap(odd);
+  EXPECT_EQ(copy.Scale(), 1);
+  EXPECT_EQ(copy.Width(), 5);
 }
 }  // namespace
