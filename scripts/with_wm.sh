@@ -10,4 +10,7 @@ for _ in $(seq 50); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
   sleep 0.1
 done
+# It sets that property before it takes over the screen: a window mapped at once would stay
+# unmanaged, without a frame.
+sleep 0.5
 "$@"

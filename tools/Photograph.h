@@ -30,7 +30,9 @@ inline void LetPaint(int Ms) {
 // The window as a user sees it: read back from the screen, with the frame the window manager
 // drew around it (waited for a while: a splash or a dialog has none).
 inline QPixmap FramedPicture(const QWidget& Window) {
-  for (int waited = 0; Window.frameGeometry() == Window.geometry() && waited < 1000; waited += 50) LetPaint(50);
+  for (int waited = 0; (Window.frameGeometry() == Window.geometry() || Window.frameGeometry().width() <= 1) && waited < 1000;
+       waited += 50)
+    LetPaint(50);
   const QRect frame = Window.frameGeometry();
   return Window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
 }

@@ -8,6 +8,7 @@
 #include "Photograph.h"
 #include "shellui/uAbout.h"
 #include "shellui/uCommon.h"
+#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 #include "ui/uDTimer.h"
 
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
   }
   // As the program starts: paths, settings with the run statistics, the dictionary.
   CommonCreate();
+  // The start's splash is not in front of the windows photographed.
+  if (fSplash) fSplash->close();
   const bool saved = PhotographBothPages(argv[1]);
   CommonFree();
   return saved ? 0 : 1;

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   int result = 0;
   if (shotFile) {
     // The window alone, as it stands once the splash has gone and all its controls are painted.
-    HideSplashScreen(true);
+    if (fSplash) fSplash->close();
     LetPaint(300);
     const QPixmap shot = FramedPicture(*fMain);
     if (!shot.save(shotFile)) result = 1;

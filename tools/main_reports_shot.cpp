@@ -9,6 +9,7 @@
 #include "Photograph.h"
 #include "app/uMain.h"
 #include "shellui/uCommon.h"
+#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   int programArgc = 1;
   TDApplication application(programArgc, argv);
   CreateMainForm();
+  // The start's splash is not in front of the windows photographed.
+  if (fSplash) fSplash->close();
   const std::filesystem::path trees = std::filesystem::temp_directory_path() / "treelevels-reports-shot.txt";
   std::ofstream(trees, std::ios::binary) << "(2,L) (9,) (4,R) (7,LR) (6,RR) ()\n"
                                             "(3,L) (4,R) ()\n"

@@ -15,6 +15,7 @@
 #include "ChosenFile.h"
 #include "app/uMain.h"
 #include "shellui/uCommon.h"
+#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 
 namespace {
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
   int programArgc = 1;
   TDApplication application(programArgc, argv);
   CreateMainForm();
+  // The start's splash is not in front of the windows photographed.
+  if (fSplash) fSplash->close();
   std::unique_ptr<TFileDialog> openDialog = std::move(fMain->OpenDialog1);
   fMain->resize(620, 480);
   fMain->show();

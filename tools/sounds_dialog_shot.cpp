@@ -11,6 +11,7 @@
 #include "shell/uSounds.h"
 #include "shellui/uCommon.h"
 #include "shellui/ufSounds.h"
+#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 #include "ui/uDButton.h"
 #include "ui/uDView.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   TDApplication application(argc, argv);
   CommonCreate();
+  // The start's splash is not in front of the windows photographed.
+  if (fSplash) fSplash->close();
   SetWaveOutput(NewSdlWaveOutput());
   // The buttons' sounds, as the first button registers them, and two more.
   TDButton("ButtonRegister", nullptr);
