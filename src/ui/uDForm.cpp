@@ -399,9 +399,14 @@ void BringForward(TDForm& Form) {
 QSizeF TDForm::DesignScale(const QFont& Font) {
   constexpr double DesignWidth = 6, DesignHeight = 13;
   static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  // Measured once per font: every layout pass of every form asks (on the GUI thread only).
+  static std::optional<std::pair<QFont, QSizeF>> last;
+  if (last && last->first == Font) return last->second;
   const QFontMetricsF metrics(Font);
-  return {std::max(1.0, metrics.horizontalAdvance(letters) / 52 / DesignWidth),
-          std::max(1.0, metrics.lineSpacing() / DesignHeight)};
+  const QSizeF scale(std::max(1.0, metrics.horizontalAdvance(letters) / 52 / DesignWidth),
+                     std::max(1.0, metrics.lineSpacing() / DesignHeight));
+  last.emplace(Font, scale);
+  return scale;
 }
 
 QList<QWidget*> TDForm::DesignedControls() const { return FClient->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
