@@ -12,6 +12,9 @@
 #include <QScreen>
 #include <QCheckBox>
 #include <QLabel>
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "core/uLogger.h"
 #include "files/uFiles.h"
