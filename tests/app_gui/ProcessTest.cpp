@@ -586,6 +586,9 @@ class TFramedDisplay {
       property.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
       return property.waitForFinished(DeadlineMs) && property.readAllStandardOutput().contains("window id");
     });
+    // It sets that property before it takes over the screen: a window mapped at once would stay
+    // unmanaged, without a frame (as scripts/with_wm.sh waits too).
+    if (Managed) QThread::msleep(500);
   }
   ~TFramedDisplay() {
     for (QProcess* process : {&FManager, &FServer}) {
