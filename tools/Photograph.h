@@ -9,14 +9,33 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "files/uFiles.h"
 #include "shell/uDictionary.h"
+#include "shellui/uSplash.h"
 
 // The texts in the language a start of the program would choose, as its dictionary reads them.
 inline void LoadLanguage() {
   InitPaths();
   if (!Dictionary) Dictionary = new TDictionary();
+}
+
+// An existing per-user folder, made before the program looks for it: the usual start, not a
+// first run whose Global Options dialog would wait for a user.
+inline void MakeUserFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  const std::filesystem::path data = dataHome && dataHome[0] == '/'
+                                         ? std::filesystem::path(dataHome)
+                                         : std::filesystem::path(home ? home : "/") / ".local/share";
+  std::filesystem::create_directories(data / "Morvek" / "treelevels");
+}
+
+// The start's splash closed at once, so that it stands in front of no window photographed.
+inline void CloseSplash() {
+  if (fSplash) fSplash->close();
 }
 
 // Lets the program work and paint for Ms milliseconds; not through the application's quit,

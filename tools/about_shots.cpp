@@ -8,7 +8,6 @@
 #include "Photograph.h"
 #include "shellui/uAbout.h"
 #include "shellui/uCommon.h"
-#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 #include "ui/uDTimer.h"
 
@@ -51,8 +50,7 @@ int main(int argc, char** argv) {
   }
   // As the program starts: paths, settings with the run statistics, the dictionary.
   CommonCreate();
-  // The start's splash is not in front of the windows photographed.
-  if (fSplash) fSplash->close();
+  CloseSplash();
   const bool saved = PhotographBothPages(argv[1]);
   CommonFree();
   return saved ? 0 : 1;

@@ -7,14 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <ctime>
 #include <unistd.h>
 
 #include "Photograph.h"
 #include "app/uMain.h"
 #include "shellui/uCommon.h"
-#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 
 namespace {
@@ -55,12 +53,7 @@ class TFirstPaint : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // An existing per-user directory: the picture is of the usual start, not of a first run whose
-  // Global Options dialog would wait for a user.
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  const std::filesystem::path data = dataHome && dataHome[0] == '/' ? std::filesystem::path(dataHome)
-                                     : std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/") / ".local/share";
-  std::filesystem::create_directories(data / "Morvek" / "treelevels");
+  MakeUserFolder();
   // The picture's file is ours: the program's command line would reject it as a parameter.
   const char* shotFile = argc > 1 ? argv[1] : nullptr;
   int programArgc = 1;
@@ -75,7 +68,7 @@ int main(int argc, char** argv) {
   int result = 0;
   if (shotFile) {
     // The window alone, as it stands once the splash has gone and all its controls are painted.
-    if (fSplash) fSplash->close();
+    CloseSplash();
     LetPaint(300);
     const QPixmap shot = FramedPicture(*fMain);
     if (!shot.save(shotFile)) result = 1;

@@ -1,7 +1,6 @@
 // The main window after reading a file of malformed trees, its reports in the lower box, saved to
 // the file named by the first argument.
 #include <QTest>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -9,24 +8,16 @@
 #include "Photograph.h"
 #include "app/uMain.h"
 #include "shellui/uCommon.h"
-#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 
 int main(int argc, char** argv) {
   const char* picture = PictureFileArgument(argc, argv);
   if (!picture) return 2;
-  // An existing per-user directory: the usual start, not a first run that asks for the options.
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  const std::filesystem::path data =
-      dataHome && dataHome[0] == '/'
-          ? std::filesystem::path(dataHome)
-          : std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/") / ".local/share";
-  std::filesystem::create_directories(data / "Morvek" / "treelevels");
+  MakeUserFolder();
   int programArgc = 1;
   TDApplication application(programArgc, argv);
   CreateMainForm();
-  // The start's splash is not in front of the windows photographed.
-  if (fSplash) fSplash->close();
+  CloseSplash();
   const std::filesystem::path trees = std::filesystem::temp_directory_path() / "treelevels-reports-shot.txt";
   std::ofstream(trees, std::ios::binary) << "(2,L) (9,) (4,R) (7,LR) (6,RR) ()\n"
                                             "(3,L) (4,R) ()\n"

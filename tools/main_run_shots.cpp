@@ -5,7 +5,6 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,7 +14,6 @@
 #include "ChosenFile.h"
 #include "app/uMain.h"
 #include "shellui/uCommon.h"
-#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 
 namespace {
@@ -87,20 +85,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string prefix = argv[1];
-  // An existing per-user directory: the usual start, not a first run that asks for the options.
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  const std::filesystem::path data =
-      dataHome && dataHome[0] == '/'
-          ? std::filesystem::path(dataHome)
-          : std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/") / ".local/share";
-  std::filesystem::create_directories(data / "Morvek" / "treelevels");
+  MakeUserFolder();
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "treelevels-run-shots";
   std::filesystem::create_directories(folder);
   int programArgc = 1;
   TDApplication application(programArgc, argv);
   CreateMainForm();
-  // The start's splash is not in front of the windows photographed.
-  if (fSplash) fSplash->close();
+  CloseSplash();
   std::unique_ptr<TFileDialog> openDialog = std::move(fMain->OpenDialog1);
   fMain->resize(620, 480);
   fMain->show();

@@ -14,7 +14,6 @@
 #include "shellui/uCommon.h"
 #include "shellui/uMsgDlg.h"
 #include "shellui/uMultiIns.h"
-#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 
 namespace {
@@ -44,8 +43,7 @@ int main(int argc, char** argv) {
   TDApplication application(argc, argv);
   // As the program starts: paths, the form texture and the dialog as the message presenter.
   CommonCreate();
-  // The start's splash is not in front of the windows photographed.
-  if (fSplash) fSplash->close();
+  CloseSplash();
   const std::string prefix = argv[1];
   Photograph(prefix + "-information.png", [] { Information("The samples were generated."); });
   Photograph(prefix + "-confirmation.png", [] {

@@ -11,7 +11,6 @@
 #include "shell/uSounds.h"
 #include "shellui/uCommon.h"
 #include "shellui/ufSounds.h"
-#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 #include "ui/uDButton.h"
 #include "ui/uDView.h"
@@ -25,8 +24,7 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   TDApplication application(argc, argv);
   CommonCreate();
-  // The start's splash is not in front of the windows photographed.
-  if (fSplash) fSplash->close();
+  CloseSplash();
   SetWaveOutput(NewSdlWaveOutput());
   // The buttons' sounds, as the first button registers them, and two more.
   TDButton("ButtonRegister", nullptr);

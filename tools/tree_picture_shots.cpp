@@ -12,7 +12,6 @@
 #include "TreeShapes.h"
 #include "shellui/uCommon.h"
 #include "solver/uTreeSolver.h"
-#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 #include "ui/ufTreePicture.h"
 
@@ -35,8 +34,7 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   TDApplication application(argc, argv);
   CommonCreate();
-  // The start's splash is not in front of the windows photographed.
-  if (fSplash) fSplash->close();
+  CloseSplash();
   const std::string text =
       "(2,L) (9,) (4,R) (7,LR) (6,RR) (1,LL) (8,RRL) (3,RRR) ()\n"
       "(5,) (3,L) (8,R) (1,LRL) (6,RL) (7,RR) (7,RR) (4,RLR) ()\n" +

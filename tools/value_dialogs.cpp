@@ -8,7 +8,6 @@
 
 #include "Photograph.h"
 #include "shellui/uCommon.h"
-#include "shellui/uSplash.h"
 #include "ui/uDApplication.h"
 #include "ui/uDLabeledEdit.h"
 #include "ui/uGetInt.h"
@@ -38,8 +37,7 @@ int main(int argc, char** argv) {
   }
   TDApplication application(argc, argv);
   CommonCreate();
-  // The start's splash is not in front of the windows photographed.
-  if (fSplash) fSplash->close();
+  CloseSplash();
   // Owns the dialogs; CommonFree frees it.
   new TDForm("fMain");
   const std::string prefix = argv[1];

@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "MsgDlgDriver.h"
+#include "SystemLanguage.h"
 #include "app/uMain.h"
 #include "files/uFiles.h"
 #include "shellui/uAbout.h"
@@ -94,11 +94,8 @@ void ExpectUniqueIn(const char* Name, TWindow& Window) {
 class Accelerators : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    FSavedProgramDir = ProgramDir;
-    if (const char* lcAll = std::getenv("LC_ALL")) FSavedLcAll = lcAll;
     if (std::string(GetParam()) == "Czech") {
-      ProgramDir = TL_SOURCE_DIR "/resources/";
-      setenv("LC_ALL", "cs_CZ.UTF-8", 1);
+      Language.emplace("cs_CZ.UTF-8");
       Dictionary = new TDictionary();
       ASSERT_EQ(Dictionary->LanguageName(Dictionary->LanguageIndex), "Czech");
     }
@@ -106,16 +103,11 @@ class Accelerators : public ::testing::TestWithParam<const char*> {
   void TearDown() override {
     delete Dictionary;
     Dictionary = nullptr;
-    ProgramDir = FSavedProgramDir;
-    if (FSavedLcAll)
-      setenv("LC_ALL", FSavedLcAll->c_str(), 1);
-    else
-      unsetenv("LC_ALL");
+    Language.reset();
   }
 
  private:
-  std::string FSavedProgramDir;
-  std::optional<std::string> FSavedLcAll;
+  std::optional<TSystemLanguage> Language;
 };
 
 TEST_P(Accelerators, AreUniqueInTheMainWindowAndItsMenuBar) {

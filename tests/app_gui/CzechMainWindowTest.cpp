@@ -10,16 +10,15 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "MsgDlgDriver.h"
+#include "SystemLanguage.h"
 #include "app/uMain.h"
 #include "core/uMsg.h"
 #include "files/uFiles.h"
@@ -38,25 +37,13 @@ namespace {
 // Our own Czech.csv, read where the program would find it beside itself.
 class CzechMainWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FSavedProgramDir = ProgramDir;
-    ProgramDir = TL_SOURCE_DIR "/resources/";
-    if (const char* lcAll = std::getenv("LC_ALL")) FSavedLcAll = lcAll;
-    setenv("LC_ALL", "cs_CZ.UTF-8", 1);
-  }
   void TearDown() override {
     delete Dictionary;
     Dictionary = nullptr;
-    ProgramDir = FSavedProgramDir;
-    if (FSavedLcAll)
-      setenv("LC_ALL", FSavedLcAll->c_str(), 1);
-    else
-      unsetenv("LC_ALL");
   }
 
  private:
-  std::string FSavedProgramDir;
-  std::optional<std::string> FSavedLcAll;
+  TSystemLanguage Language{"cs_CZ.UTF-8"};
 };
 
 void AddMenuTexts(const QWidget& Menu, std::vector<QString>& Texts) {

@@ -10,13 +10,13 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "MsgDlgDriver.h"
+#include "SystemLanguage.h"
 #include "app/uMain.h"
 #include "core/uMsg.h"
 #include "files/uFiles.h"
@@ -72,10 +72,7 @@ std::string Text(QRect Place) {
 class WindowFit : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    FSavedProgramDir = ProgramDir;
-    ProgramDir = TL_SOURCE_DIR "/resources/";
-    if (const char* lcAll = std::getenv("LC_ALL")) FSavedLcAll = lcAll;
-    setenv("LC_ALL", Czech() ? "cs_CZ.UTF-8" : "C", 1);
+    Language.emplace(Czech() ? "cs_CZ.UTF-8" : "C");
     Dictionary = new TDictionary();
     ShortenedTexts = &Shortened;
     OnTextShortened = NoteShortened;
@@ -85,11 +82,7 @@ class WindowFit : public ::testing::TestWithParam<bool> {
     ShortenedTexts = nullptr;
     delete Dictionary;
     Dictionary = nullptr;
-    ProgramDir = FSavedProgramDir;
-    if (FSavedLcAll)
-      setenv("LC_ALL", FSavedLcAll->c_str(), 1);
-    else
-      unsetenv("LC_ALL");
+    Language.reset();
   }
   static bool Czech() { return GetParam(); }
 
@@ -131,8 +124,7 @@ class WindowFit : public ::testing::TestWithParam<bool> {
 
  private:
   std::vector<std::string> Shortened;
-  std::string FSavedProgramDir;
-  std::optional<std::string> FSavedLcAll;
+  std::optional<TSystemLanguage> Language;
 };
 
 TEST_P(WindowFit, TheMainWindowAndItsMessages) {
