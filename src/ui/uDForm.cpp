@@ -246,11 +246,18 @@ void TDForm::changeEvent(QEvent* Event) {
   QWidget::changeEvent(Event);
 }
 
-void TDForm::showEvent(QShowEvent* Event) {
-  if (!std::exchange(FDesignFitted, true)) {
+void TDForm::setVisible(bool Visible) {
+  // Fitted while still hidden, the controls take their places without a resize event each, and
+  // the background is drawn once, at the fitted size.
+  if (Visible && !std::exchange(FDesignFitted, true)) {
+    ensurePolished();
     FitDesign();
     if (FCenterWhenFitted) Center();
   }
+  QWidget::setVisible(Visible);
+}
+
+void TDForm::showEvent(QShowEvent* Event) {
   KeepOnScreen();
   QWidget::showEvent(Event);
   ClientResized();

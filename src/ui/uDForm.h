@@ -108,6 +108,8 @@ class TDForm : public QWidget {
   // A result other than mrNone ends ShowModal.
   void SetModalResult(TModalResult Value);
   TModalResult ShowModal();
+  // The first showing fits the design to the font first.
+  void setVisible(bool Visible) override;
 
   // Set at the end of the derived form's creation, where it reads the form's options at once.
   void SetOnRWOptions(TRWOptionsEvent Handler);
