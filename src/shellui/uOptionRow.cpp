@@ -101,18 +101,22 @@ TDButton* CreateSmallButton(QWidget& Parent, const std::string& Name, const char
 TOptionRow::TOptionRow(const TOption& Option, std::size_t Index, QWidget& Parent, int Left, int Top,
                        const std::string& DefaultPrefix)
     : Option(Option), Index(Index), DefaultPrefix(DefaultPrefix), FLeft(Left), FTop(Top) {
+  CreateEditor(Parent);
   int x = Left;
   if (Option.Typ != vsButton) {
     Label = new QLabel(QString::fromStdString(AddSpace(Option.Name)), &Parent);
     // Translated now, since its width places the editor.
     TranslateComponent(*Label);
+    // The buddy before the size: setting it drops the label's measured size, which the form
+    // asks for again when it fits its controls.
+    Label->setBuddy(Editor);
     Label->adjustSize();
     Label->move(x, Top + (OptionRowHeight - Label->height()) / 2);
     x += Label->width() + LabelGap;
   }
   const bool hasDialog = HasDialog(Option.Typ);
-  CreateEditor(Parent, x, Left + (hasDialog ? DialogButtonLeft : EditorRight), Top);
-  if (Label) Label->setBuddy(Editor);
+  const int height = EditorHeight(Option.Typ), right = Left + (hasDialog ? DialogButtonLeft : EditorRight);
+  Editor->setGeometry(x, Top + (OptionRowHeight - height) / 2, std::max(0, right - x), height);
   const std::string number = std::to_string(Index);
   if (hasDialog) DialogButton = CreateSmallButton(Parent, "Dialog" + number, "...", Left + DialogButtonLeft, Top);
   if (Option.Typ != vsButton) {
@@ -145,7 +149,7 @@ void TOptionRow::MoveTo(int Left, int Top) {
   FTop = Top;
 }
 
-void TOptionRow::CreateEditor(QWidget& Parent, int Left, int Right, int Top) {
+void TOptionRow::CreateEditor(QWidget& Parent) {
   const std::string name = ToIdentifier(Option.Name);
   switch (Option.Typ) {
     case vsCheck:
@@ -186,8 +190,6 @@ void TOptionRow::CreateEditor(QWidget& Parent, int Left, int Right, int Top) {
     }
   }
   Editor->setObjectName(QString::fromStdString(name));
-  const int height = EditorHeight(Option.Typ);
-  Editor->setGeometry(Left, Top + (OptionRowHeight - height) / 2, std::max(0, Right - Left), height);
 }
 
 void TOptionRow::ConnectEditor() {

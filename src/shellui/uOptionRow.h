@@ -61,7 +61,7 @@ class TOptionRow {
   bool ErrorState = false;
   std::string Hint;
 
-  void CreateEditor(QWidget& Parent, int Left, int Right, int Top);
+  void CreateEditor(QWidget& Parent);
   void ConnectEditor();
   void Edited();
   std::string Text() const;
