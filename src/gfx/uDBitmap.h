@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <QImage>
 
@@ -45,6 +46,19 @@ class TDBitmap {
   // pixel ratio 2 has 2, so that its drawing keeps the control's coordinates while pixels and text
   // are made at device resolution. Pictures and files have 1.
   std::int32_t Scale() const { return FScale; }
+  // While it lives, the bitmap's drawing calls take pixels: for a painter that places every pixel
+  // itself and is given its places in pixels.
+  class TPixelUnits {
+   public:
+    explicit TPixelUnits(TDBitmap& Bitmap) : FBitmap(Bitmap), FKept(std::exchange(Bitmap.FScale, 1)) {}
+    ~TPixelUnits() { FBitmap.FScale = FKept; }
+    TPixelUnits(const TPixelUnits&) = delete;
+    TPixelUnits& operator=(const TPixelUnits&) = delete;
+
+   private:
+    TDBitmap& FBitmap;
+    std::int32_t FKept;
+  };
   // In units; the pixel memory (Data, ByteX, GetPixAddr, GetClipRect) is Scale times larger.
   std::int32_t Width() const { return FScale == 1 ? FWidth : FWidth / FScale; }
   std::int32_t Height() const { return FScale == 1 ? FHeight : FHeight / FScale; }

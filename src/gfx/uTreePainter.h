@@ -34,6 +34,10 @@ struct TTreeScale {
 
   // The whole tree at Zoom, its leftmost node a column in from 0.
   static TTreeScale AtZoom(double Zoom, double MinRow = MinRowPixels);
+  // The same place on a bitmap of Factor pixels per pixel of this one.
+  TTreeScale Times(std::int64_t Factor) const {
+    return {Column * double(Factor), Row * double(Factor), Left * Factor, Top * Factor};
+  }
   std::int64_t NodeX(std::int32_t X) const;
   std::int64_t LevelY(std::int32_t Level) const;
   // The diameter of a node in pixels.

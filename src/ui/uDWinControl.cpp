@@ -34,7 +34,7 @@ std::string TDWinControl::FullName() const {
 }
 
 void TDWinControl::FillBitmap() {
-  Bitmap.SetSize(width(), height(), Color, DeviceResolution ? BitmapScale(*this) : 1);
+  Bitmap.SetSize(width(), height(), Color, BitmapScale(*this));
   BitmapFont = {font(), palette().color(foregroundRole())};
   NeedFill = false;
 }

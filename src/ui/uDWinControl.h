@@ -41,8 +41,6 @@ class TDWinControl : public QWidget {
 
  protected:
   bool NeedFill = true;
-  // Off for content that writes the bitmap's pixels itself in units: Qt magnifies it then.
-  bool DeviceResolution = true;
   // The font of the bitmap's canvas, the control's own as of the last fill.
   TCanvasFont BitmapFont;
   // Sizes the bitmap to the control with its colour and gives its canvas the control's font;

@@ -40,8 +40,6 @@ std::string Count(std::int64_t Value) { return NumberToText(Value, 0, ofRegional
 TTreePictureView::TTreePictureView(const std::string& Name, QWidget* Parent) : TDImage(Name, Parent) {
   SetEnableZoom(true);
   HandScroll = true;
-  // The tree painter writes the bitmap's pixels itself, one per unit.
-  DeviceResolution = false;
 }
 
 void TTreePictureView::SetTree(const TTreeShape* Shape, const TTreeLayout* Layout) {
@@ -96,13 +94,18 @@ TTreeScale TTreePictureView::ViewScale() const {
 
 void TTreePictureView::DoFill() {
   if (FLayout && ViewWidth() > 0 && ViewHeight() > 0) {
-    Bitmap.SetClipRect({0, 0, ViewWidth() - 1, ViewHeight() - 1});
+    // The painter places every pixel itself: on a dense screen it is given the device's pixels,
+    // so that the tree is drawn at their resolution instead of magnified.
+    const std::int64_t pixels = Bitmap.Scale();
+    const TDBitmap::TPixelUnits inPixels(Bitmap);
+    Bitmap.SetClipRect({0, 0, std::int32_t(ViewWidth() * pixels - 1), std::int32_t(ViewHeight() * pixels - 1)});
     const TTreeScale scale = ViewScale();
-    const std::int64_t left = scale.Left - TTreeScale::AtZoom(Zoom() / FBase).Left, top = scale.Top;
+    const std::int64_t left = (scale.Left - WholeScale().Left) * pixels, top = scale.Top * pixels;
     Bitmap.Bar(std::int32_t(std::max<std::int64_t>(left, -1)), std::int32_t(std::max<std::int64_t>(top, -1)),
-               std::int32_t(std::min<std::int64_t>(left + ContentWidth() - 1, INT32_MAX)),
-               std::int32_t(std::min<std::int64_t>(top + ContentHeight() - 1, INT32_MAX)), TreeBackColor, ef16);
-    FPainter.Paint(Bitmap, *FShape, *FLayout, scale);
+               std::int32_t(std::min<std::int64_t>(left + ContentWidth() * pixels - 1, INT32_MAX)),
+               std::int32_t(std::min<std::int64_t>(top + ContentHeight() * pixels - 1, INT32_MAX)), TreeBackColor,
+               ef16);
+    FPainter.Paint(Bitmap, *FShape, *FLayout, scale.Times(pixels));
     Bitmap.ResetClipRect();
   }
   TDImage::DoFill();

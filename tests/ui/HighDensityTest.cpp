@@ -6,9 +6,12 @@
 #include <functional>
 #include <memory>
 
+#include "../TreeShapes.h"
+#include "gfx/uTreeLayout.h"
 #include "ui/uDButton.h"
 #include "ui/uDImage.h"
 #include "ui/uDLabel.h"
+#include "ui/ufTreePicture.h"
 
 namespace {
 constexpr int Ratio = 2;
@@ -79,6 +82,19 @@ TEST_F(HighDensity, TextAndCurvesArePaintedAtDeviceResolution) {
     control->show();
     EXPECT_GT(MixedBlocks(Painted(*control)), 10) << c.Name;
   }
+}
+
+// The tree picture's painter places every pixel itself: it too is given the device's pixels.
+TEST_F(HighDensity, TheTreeIsDrawnAtDeviceResolution) {
+  const TTreeShape shape = ShapeOf("(5,) (3,L) (8,R) ()");
+  TTreeLayout layout;
+  LayOutTree(shape, layout);
+  TTreePictureView view("ViewCrisp", nullptr);
+  view.resize(160, 160);
+  view.SetTree(&shape, &layout);
+  view.SetZoom(1);
+  view.show();
+  EXPECT_GT(MixedBlocks(Painted(view)), 10);
 }
 
 // The bitmap covers the control exactly: its frame lies on the control's edges, two pixels thick.
