@@ -431,7 +431,10 @@ QRect ControlsExtent(const QList<QWidget*>& Controls) {
 
 // The width a control's text needs on one line; 0 when it has none or wraps.
 int TextWidthNeeded(QWidget& Control) {
-  if (auto* button = dynamic_cast<TDButton*>(&Control)) return button->CaptionWidth();
+  // A caption kept clear of the button's rounded ends, as the designed buttons keep theirs.
+  constexpr int ButtonPadding = 4;
+  if (auto* button = dynamic_cast<TDButton*>(&Control))
+    return button->CaptionWidth() > 0 ? button->CaptionWidth() + 2 * ButtonPadding : 0;
   if (const auto* label = dynamic_cast<const TDLabel*>(&Control)) return label->CaptionWidth();
   if (const auto* label = qobject_cast<const QLabel*>(&Control))
     return label->wordWrap() || label->text().isEmpty() ? 0 : label->sizeHint().width();

@@ -94,6 +94,27 @@ TEST(FormLayout, ClientAreaLiesBelowTheMenuBar) {
   EXPECT_EQ(form.height(), 600 + menu->height());
 }
 
+// Fitted at its first showing: a button too narrow for its caption grows, with room left beside
+// the text, and pushes its neighbour on the row along; one whose caption fits keeps its width.
+TEST(FormLayout, AButtonTooNarrowForItsCaptionGrowsAndPushesItsNeighbour) {
+  TDForm form("fWiden");
+  form.SetClientSize(300, 60);
+  auto* narrow = new TDButton("ButtonNarrow", form.Client(), "A caption far too long for it");
+  narrow->setGeometry(8, 8, 40, 25);
+  auto* fitting = new TDButton("ButtonFitting", form.Client(), "OK");
+  fitting->setGeometry(56, 8, 75, 25);
+  const QSizeF scale = TDForm::DesignScale(form.font());
+  const int fittingWidth = TDForm::ScaleRect(fitting->geometry(), scale).width();
+  const int pushedFrom = TDForm::ScaleRect(fitting->geometry(), scale).x();
+  const int narrowWidth = TDForm::ScaleRect(narrow->geometry(), scale).width();
+  form.show();
+  const int grown = narrow->width() - narrowWidth;
+  EXPECT_GE(narrow->width(), narrow->CaptionWidth() + 8);
+  EXPECT_EQ(fitting->x(), pushedFrom + grown);
+  EXPECT_EQ(fitting->width(), fittingWidth);
+  EXPECT_GE(form.ClientWidth(), fitting->geometry().right() + 1);
+}
+
 TEST(FormIcon, NamedAfterTheFormWithoutItsF) {
   QImage icon(16, 16, QImage::Format_ARGB32);
   icon.fill(Qt::blue);
