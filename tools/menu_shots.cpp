@@ -13,6 +13,7 @@
 #include "shellui/uCommonMenu.h"
 #include "ui/uDApplication.h"
 #include "ui/uDForm.h"
+#include "ui/uDictionaryUi.h"
 
 namespace {
 class TQuietLog : public TLogger {
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     menu->setObjectName(name);
   }
   AddCommonMenu(form);
+  // As the program's main window does once its menu is complete.
+  TranslateForm(form);
   form.setGeometry(20, 20, 560, 300);
   form.show();
   bool saved = true;
