@@ -18,20 +18,25 @@ PACKAGES=(
   desktop-file-utils xdg-utils appstream lintian dpkg-dev man-db
   libcurl4-openssl-dev ca-certificates libssl-dev
   libsdl2-dev libcanberra-dev sound-theme-freedesktop
-  qt6-translations-l10n
+  qt6-translations-l10n locales
 )
 
 setup() {
-  local missing=()
+  local missing=() sudo=""
+  [ "$(id -u)" = 0 ] || sudo=sudo
   for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" = 0 ] || sudo=sudo
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+  # The Czech tests and pictures take their regional formats (decimal comma, dates) from the C
+  # library, which knows them only once the locale is made.
+  if ! locale -a 2>/dev/null | grep -qix 'cs_CZ.utf8'; then
+    echo "Making the locale cs_CZ.UTF-8"
+    $sudo localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8
   fi
 }
 
