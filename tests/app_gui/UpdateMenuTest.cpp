@@ -90,16 +90,17 @@ TEST_F(UpdateMenu, TheWindowWorksWhileTheServerHoldsAndTheQuestionComesOnTheMain
   ASSERT_TRUE(Server.WaitHolding(5000));
   bool ticked = false;
   QTimer::singleShot(0, [&] { ticked = true; });
-  QTRY_VERIFY_WITH_TIMEOUT(ticked, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }, 5000));
   EXPECT_FALSE(Item->isEnabled());
   EXPECT_TRUE(Presenter.Texts.empty());
 
   Server.Release("2.0.0.0");
-  QTRY_VERIFY_WITH_TIMEOUT(Item->isEnabled(), 10000);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Item->isEnabled(); }, 10000));
   EXPECT_EQ(Presenter.Texts,
             std::vector<std::string>{"New version 2.0.0.0 is available. Your version is 1.0.0.0. Do you want to download it?"});
   EXPECT_EQ(Presenter.ShownOn, std::vector<std::thread::id>{std::this_thread::get_id()});
-  QTRY_COMPARE_WITH_TIMEOUT(opened.size(), std::size_t(1), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 5000));
+  EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], Server.Address() + "treelevels.zip");
   SetShellOpener({});
 }
