@@ -1,6 +1,8 @@
 #include "ui/uOpenDialog.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "core/uStrings.h"
 
@@ -41,22 +43,36 @@ QStringList DialogFilters(std::string_view Filter) {
   return filters;
 }
 
+void FitFileColumns(QFileDialog& Dialog) {
+  // Only the toolkit's own dialog has the view; a desktop's native one sizes its columns itself.
+  for (QTreeView* view : Dialog.findChildren<QTreeView*>()) {
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+}
+
 bool TOpenDialog::Execute() {
   QFileDialog dialog(Owner, QString::fromStdString(Title), QString::fromStdString(InitialDir));
   dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setNameFilters(DialogFilters(Filter));
   dialog.selectFile(QString::fromStdString(FileName));
+  FitFileColumns(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   FileName = dialog.selectedFiles().front().toStdString();
   return true;
 }
 
 bool BrowseForFolder(QWidget* Owner, const std::string& Title, std::string& Dir) {
-  const QString chosen = QFileDialog::getExistingDirectory(Owner, QString::fromStdString(Title),
-                                                           QString::fromStdString(ExistingDir(Dir)));
-  if (chosen.isEmpty()) return false;
-  std::string dir = chosen.toStdString();
+  QFileDialog dialog(Owner, QString::fromStdString(Title), QString::fromStdString(ExistingDir(Dir)));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  FitFileColumns(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  std::string dir = dialog.selectedFiles().front().toStdString();
   CorrectDir(dir);
   Dir = ShortDir(dir);
   return true;

@@ -7,11 +7,16 @@
 
 #include "files/uFiles.h"
 
+class QFileDialog;
 class QWidget;
 
 // "Text file (*.txt)|*.txt|All Files (*)|*" gives "Text file (*.txt)", "All Files (*)";
 // "*.*" becomes "*", since on Linux it would hide names without a dot.
 QStringList DialogFilters(std::string_view Filter);
+
+// The toolkit's own dialog sizes its detail columns for short English texts: sizes, types and
+// dates in other words or formats were cut. They follow their contents; the name takes the rest.
+void FitFileColumns(QFileDialog& Dialog);
 
 class TOpenDialog : public TFileDialog {
  public:
