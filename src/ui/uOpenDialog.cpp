@@ -5,6 +5,7 @@
 #include <QTreeView>
 
 #include "core/uStrings.h"
+#include "core/uTranslate.h"
 
 namespace {
 // The description without a trailing parenthesised pattern list.
@@ -37,8 +38,7 @@ QStringList DialogFilters(std::string_view Filter) {
       list = Filter.substr(0, next);
       Filter = next == std::string_view::npos ? std::string_view() : Filter.substr(next + 1);
     }
-    const std::string_view bare = BareDescription(description);
-    filters << QString::fromUtf8(bare.data(), qsizetype(bare.size())) + " (" + Patterns(list) + ")";
+    filters << QString::fromStdString(Translate(BareDescription(description))) + " (" + Patterns(list) + ")";
   }
   return filters;
 }

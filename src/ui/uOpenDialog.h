@@ -10,8 +10,8 @@
 class QFileDialog;
 class QWidget;
 
-// "Text file (*.txt)|*.txt|All Files (*)|*" gives "Text file (*.txt)", "All Files (*)";
-// "*.*" becomes "*", since on Linux it would hide names without a dot.
+// "Text file (*.txt)|*.txt|All Files (*)|*" gives "Text file (*.txt)", "All Files (*)", the
+// descriptions translated; "*.*" becomes "*", since on Linux it would hide names without a dot.
 QStringList DialogFilters(std::string_view Filter);
 
 // The toolkit's own dialog sizes its detail columns for short English texts: sizes, types and

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "core/uTranslate.h"
 #include "files/uFiles.h"
 #include "ui/uOpenDialog.h"
 
@@ -20,6 +21,13 @@ TEST(DialogFilters, WindowsFilterBecomesQtFilters) {
                         Case{"Pictures (*.png;*.jpg)|*.png;*.jpg", {"Pictures (*.png *.jpg)"}},
                         Case{"Plain|*.csv", {"Plain (*.csv)"}}, Case{"", {}}})
     EXPECT_EQ(DialogFilters(c.Filter), c.Expected) << c.Filter;
+}
+
+TEST(DialogFilters, DescriptionsAreTranslatedAndPatternsKept) {
+  SetTranslator([](std::string_view Text) { return Text == "Text file" ? std::string("Textový soubor") : std::string(Text); });
+  const QStringList filters = DialogFilters(TextFilter);
+  SetTranslator(nullptr);
+  EXPECT_EQ(filters, (QStringList{"Textový soubor (*.txt)", "All Files (*)"}));
 }
 
 // Sizes, types and dates show whole, whatever their language or format: the detail columns
