@@ -191,7 +191,8 @@ std::string InUnit(std::uint64_t Bytes, int Shift, std::uint8_t Form) {
 std::string BytesToText(std::int64_t Bytes, std::uint8_t Form) {
   const std::uint64_t count = Magnitude(Bytes);
   std::string text = Bytes < 0 ? "-" : "";
-  if (count < 1024) return text + NumberToText(std::int64_t(count), 0, Form) + " byte" + std::string(Plural(std::int64_t(count)));
+  // The dictionary's word for the count, as the duration words are.
+  if (count < 1024) return text + NumberToText(std::int64_t(count), 0, Form) + ' ' + TranslateCount("byte", "bytes", count);
   constexpr std::string_view Letters = "KMGTPE";
   int power = 1;
   while (power < int(Letters.size()) && count >> (10 * (power + 1)) != 0) ++power;

@@ -397,4 +397,19 @@ TEST_F(DictionaryTest, DurationWordsInEnglishAndInOurCzech) {
   EXPECT_EQ(Durations(), english);
   Dictionary = nullptr;
 }
+
+// A byte count takes the dictionary's word too: the Czech window showed "0 bytes".
+TEST_F(DictionaryTest, ByteCountsInEnglishAndInOurCzech) {
+  const auto counts = [] {
+    return std::vector<std::string>{BytesToText(0, ofPlain), BytesToText(1, ofPlain), BytesToText(3, ofPlain),
+                                    BytesToText(2048, ofPlain)};
+  };
+  const std::vector<std::string> english = {"0 bytes", "1 byte", "3 bytes", "2 KiB"};
+  EXPECT_EQ(counts(), english);
+  Language("Czech", Get(TL_SOURCE_DIR "/resources/Languages/Czech.csv"));
+  TDictionary dictionary;
+  Dictionary = &dictionary;
+  EXPECT_EQ(counts(), (std::vector<std::string>{"0 B", "1 B", "3 B", "2 KiB"}));
+  Dictionary = nullptr;
+}
 }  // namespace
