@@ -295,7 +295,8 @@ void TfMsgDlg::ShowEntry(std::size_t Index) {
   SetCaption(MessageLevelStr[entry.MsgType]);
   Image->setPixmap(LevelIcon(entry.MsgType).pixmap(32, 32));
 
-  const TMsgDlgLayout layout = LayoutMessageView(entry, Measure());
+  FLaidOutFor = Measure();
+  const TMsgDlgLayout layout = LayoutMessageView(entry, FLaidOutFor);
   MemoMsg->resize(layout.MemoWidth, layout.MemoHeight);
   MemoMsg->setVerticalScrollBarPolicy(layout.ScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
   ShowText(entry);
@@ -440,10 +441,16 @@ bool TfMsgDlg::eventFilter(QObject* Watched, QEvent* Event) {
   }
 }
 
+// Laid out again at the scale the form now draws at, while still hidden.
+void TfMsgDlg::Fitted() { ShowEntry(FIndex); }
+
 void TfMsgDlg::showEvent(QShowEvent* Event) {
   TDForm::showEvent(Event);
-  // Laid out again at the scale the form now draws at, within the work area of its screen.
-  ShowEntry(FIndex);
+  // Laid out again only for a screen with another work area or a frame of another size: a long
+  // text's layout is the costly part of showing it.
+  const TMsgDlgMeasure now = Measure();
+  if (now.WorkArea != FLaidOutFor.WorkArea || now.Frame != FLaidOutFor.Frame || now.Scale != FLaidOutFor.Scale)
+    ShowEntry(FIndex);
   Center();
 }
 

@@ -105,9 +105,12 @@ class TfMsgDlg : public TDForm {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;
+  void Fitted() override;
 
  private:
   std::size_t FIndex = 0;
+  // What the shown entry was laid out for.
+  TMsgDlgMeasure FLaidOutFor;
   bool FShiftMode = false;
   // Clock milliseconds of the last timer event and of the last user activity.
   std::int64_t NowTick = 0;

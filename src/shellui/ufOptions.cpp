@@ -221,18 +221,25 @@ void TfOptions::LoadDefault(std::size_t Index) {
   ReevaluateApply();
 }
 
+// The rows stand where the design drawn at the form's scale put them.
+void TfOptions::Fitted() {
+  for (const auto& row : Rows) row->Rescale(LayoutScale());
+  FitGrid();
+}
+
 void TfOptions::showEvent(QShowEvent* Event) {
   TDForm::showEvent(Event);
-  // The first showing drew the design at the form's scale.
-  if (!std::exchange(FRowsScaled, true))
-    for (const auto& row : Rows) row->Rescale(LayoutScale());
-  if (const TOptionGrid grid = FittingGrid(); !(grid == FGrid)) {
-    FGrid = grid;
-    for (std::size_t i = 0; i < Rows.size(); ++i) Rows[i]->MoveTo(RowPlace(i).x(), RowPlace(i).y());
-    LayOut();
-    KeepOnScreen();
-  }
+  FitGrid();
   ReevaluateApply();
+}
+
+void TfOptions::FitGrid() {
+  const TOptionGrid grid = FittingGrid();
+  if (grid == FGrid) return;
+  FGrid = grid;
+  for (std::size_t i = 0; i < Rows.size(); ++i) Rows[i]->MoveTo(RowPlace(i).x(), RowPlace(i).y());
+  LayOut();
+  KeepOnScreen();
 }
 
 // A click on a caption focuses its editor, as its accelerator does.

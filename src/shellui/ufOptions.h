@@ -74,6 +74,7 @@ class TfOptions : public TDForm {
  protected:
   void showEvent(QShowEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void Fitted() override;
 
  private:
   std::span<const TOption> Options;
@@ -82,10 +83,11 @@ class TfOptions : public TDForm {
   std::span<const TOptionTemplate> Templates;
   std::vector<std::unique_ptr<TOptionRow>> Rows;
   TOptionGrid FGrid;
-  bool FRowsScaled = false;
 
   void CreateTemplateRow();
   TOptionGrid FittingGrid() const;
+  // The rows in the grid that fits the screen now.
+  void FitGrid();
   // Where row Index begins in FGrid.
   QPoint RowPlace(std::size_t Index) const;
   void CreateRows();

@@ -252,6 +252,7 @@ void TDForm::setVisible(bool Visible) {
   if (Visible && !std::exchange(FDesignFitted, true)) {
     ensurePolished();
     FitDesign();
+    Fitted();
     if (FCenterWhenFitted) Center();
   }
   QWidget::setVisible(Visible);

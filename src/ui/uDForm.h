@@ -122,6 +122,9 @@ class TDForm : public QWidget {
   virtual void Paint(QPainter& /*Canvas*/) {}
   // The client area got a new size.
   virtual void Resized() {}
+  // The design was just fitted to the font, before the first showing: a form that lays itself
+  // out at the fitted scale does so here, while its controls are still hidden.
+  virtual void Fitted() {}
   // False keeps the form open.
   virtual bool CloseQuery() { return true; }
   // Enter clicks the default button, Escape the cancel button or, when that is disabled, closes
