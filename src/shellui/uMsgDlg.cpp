@@ -277,7 +277,11 @@ TMsgDlgMeasure TfMsgDlg::Measure() const {
 void TfMsgDlg::Open(std::size_t Index) {
   PanelCount->SetText(NumberToText(std::int64_t(Ignores.size()), 0, ofRegional));
   NowTick = LastActivity = ClockMilliseconds();
-  ShowEntry(Index);
+  // A form not yet shown lays the entry out once, when its design is fitted.
+  if (DesignFitted())
+    ShowEntry(Index);
+  else
+    FIndex = Index;
   Center();
   SetModalResult(mrNone);
   setWindowFlag(Qt::WindowStaysOnTopHint, false);
@@ -441,8 +445,12 @@ bool TfMsgDlg::eventFilter(QObject* Watched, QEvent* Event) {
   }
 }
 
-// Laid out again at the scale the form now draws at, while still hidden.
-void TfMsgDlg::Fitted() { ShowEntry(FIndex); }
+// Laid out at the scale the form now draws at, while still hidden; with its window made, so that
+// a frame the platform knows at once is known to the layout.
+void TfMsgDlg::Fitted() {
+  create();
+  ShowEntry(FIndex);
+}
 
 void TfMsgDlg::showEvent(QShowEvent* Event) {
   TDForm::showEvent(Event);
@@ -451,6 +459,8 @@ void TfMsgDlg::showEvent(QShowEvent* Event) {
   const TMsgDlgMeasure now = Measure();
   if (now.WorkArea != FLaidOutFor.WorkArea || now.Frame != FLaidOutFor.Frame || now.Scale != FLaidOutFor.Scale)
     ShowEntry(FIndex);
+  // Laid out while hidden, the answers could not take the focus yet.
+  FocusFirstAnswer();
   Center();
 }
 

@@ -93,6 +93,7 @@ class TDForm : public QWidget {
   static QRect ScaleRect(QRect Designed, QSizeF Scale);
   // The scale the designed places now stand at: 1 before the first showing, then DesignScale.
   QSizeF LayoutScale() const { return FDesignFitted ? DesignScale(font()) : QSizeF(1, 1); }
+  bool DesignFitted() const { return FDesignFitted; }
   // The controls whose places the form's design gives: the client area's own children.
   QList<QWidget*> DesignedControls() const;
 
