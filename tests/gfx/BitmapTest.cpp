@@ -436,6 +436,7 @@ TEST(BitmapTest, ArrowFacePointsWhereAsked) {
   EXPECT_LT(width(top), width(bottom));
   EXPECT_EQ(At(b, 0, 0), b.ColorToPixel(clWhite));
 }
+
 // Drawing that does not depend on the resolution comes out on a bitmap of scale 2 as the same
 // drawing at scale 1 magnified, each pixel a block of 2 x 2: the calls take units.
 TEST(BitmapTest, AtScaleTwoEveryCallTakesUnitsAndCoversTheirPixels) {
